@@ -1,0 +1,22 @@
+#include "core/Platform.h"
+
+#include <QDir>
+
+namespace quenor {
+
+namespace {
+Platform& current() {
+    static Platform p;
+    return p;
+}
+}  // namespace
+
+Platform& platform() { return current(); }
+
+void installPlatform(const Platform& p) { current() = p; }
+
+QString programPath(const QString& relative) {
+    return QDir(current().programFolder).filePath(relative);
+}
+
+}  // namespace quenor

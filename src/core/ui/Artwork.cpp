@@ -1,0 +1,47 @@
+#include "core/ui/Artwork.h"
+
+#include "core/Platform.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quenor {
+
+QFont japaneseFont(int pixelSize, bool bold) {
+    QFont f(QStringLiteral("Noto Sans CJK JP"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QFont monospaceFont(int pixelSize) {
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+QImage screenArtwork(const QString& name) {
+    return QImage(programPath(QStringLiteral("pic/ui/") + name + QStringLiteral(".png")));
+}
+
+void paintScreenBackground(QPainter& p, const QRect& area, const QString& caption) {
+    QLinearGradient sky(area.topLeft(), area.bottomLeft());
+    sky.setColorAt(0, palette::Sky);
+    sky.setColorAt(1, palette::SkyPale);
+    p.fillRect(area, sky);
+    if (area.height() < 200) return;  // small notices have no title band
+    const QRect band(area.left() + 16, area.top() + 12, area.width() - 32, 56);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(band, 8, 8);
+    p.fillPath(path.translated(0, 2), QColor(0, 0, 0, 40));
+    p.fillPath(path, palette::Paper);
+    p.setPen(QPen(palette::Ink, 2));
+    p.drawPath(path);
+    p.setFont(japaneseFont(28, true));
+    p.drawText(band, Qt::AlignCenter, caption);
+}
+
+}  // namespace quenor

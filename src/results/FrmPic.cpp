@@ -1,0 +1,7 @@
+#include "results/FrmPic.h"
+
+namespace quenor {
+
+FrmPic::FrmPic() : Screen(QStringLiteral("frmPic"), QStringLiteral("lblWrdOK"), QSize(800, 600)) {}
+
+}  // namespace quenor

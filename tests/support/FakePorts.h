@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/Platform.h"
+#include "sound/AudioBackend.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <deque>
+
+namespace quenor::test {
+
+// Records every box and answers from a script (vbYes when the script is empty
+// and the box asks a question, vbOK otherwise).
+class RecordingMessageBox : public MessageBoxPort {
+public:
+    struct Shown {
+        QString prompt;
+        MsgButtons buttons;
+        MsgIcon icon;
+        QString title;
+    };
+    int show(const QString& prompt, MsgButtons buttons, MsgIcon icon, const QString& title) override;
+    void answerNext(int answer) { answers_.push_back(answer); }
+
+    QList<Shown> shown;
+
+private:
+    std::deque<int> answers_;
+};
+
+// Records the pauses instead of sleeping; a test may hook into them.
+class RecordingSleep : public SleepPort {
+public:
+    void sleepMs(qint32 ms) override;
+    QList<qint32> pauses;
+    std::function<void(qint32)> onSleep;
+};
+
+class ManualWallClock : public WallClockPort {
+public:
+    QDateTime now() const override { return time; }
+    QDateTime time = QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0));
+};
+
+class ManualKeyClock : public KeyClockPort {
+public:
+    quint32 msNow() const override { return ms; }
+    quint32 ms = 1000;
+};
+
+// Returns the scripted values in turn, then a fixed value.
+class ScriptedRandom : public RandomPort {
+public:
+    void seed(quint32 s) override { seeds.append(s); }
+    float next() override;
+    std::deque<float> values;
+    float fallback = 0.5f;
+    QList<quint32> seeds;
+};
+
+class RecordingUrl : public UrlPort {
+public:
+    bool open(const QUrl& url) override {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// An audio system without sound: a device exists unless told otherwise.
+class FakeAudio : public AudioBackend {
+public:
+    int waveOutDeviceCount() override { return devices; }
+    int devices = 1;
+};
+
+// Installs fakes for every port for the lifetime of the object and puts the
+// previous platform and the global state back afterwards.
+class FakePlatform {
+public:
+    explicit FakePlatform(const QString& programFolder = {});
+    ~FakePlatform();
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    RecordingMessageBox messages;
+    RecordingSleep sleep;
+    ManualWallClock wallClock;
+    ManualKeyClock keyClock;
+    ScriptedRandom random;
+    RecordingUrl url;
+    FakeAudio audio;
+
+    void setProgramFolder(const QString& folder);
+
+private:
+    Platform previous_;
+};
+
+}  // namespace quenor::test
