@@ -15,7 +15,15 @@ bool FrmWait::formLoad() {
     gzCenterForm(*this);
     show();
     repaint();
+    mclsSE = std::make_shared<clsMCI>();
+    gzAddSound(mcolSE, mclsSE, QStringLiteral("wait.wav"));
+    gzPlaySound(mcolSE, QStringLiteral("wait.wav"), 0, SoundEffect);
     return true;
+}
+
+void FrmWait::formUnload() {
+    gzClearSounds(mcolSE);
+    mclsSE.reset();
 }
 
 void FrmWait::paintEvent(QPaintEvent*) {

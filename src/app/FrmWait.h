@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Screen.h"
+#include "sound/SoundSet.h"
 
 namespace quenor {
 
@@ -12,8 +13,13 @@ public:
 
 protected:
     bool formLoad() override;
+    void formUnload() override;
     bool endsProgramWhenClosedByUser() const override { return false; }
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    SoundSet mcolSE;
+    std::shared_ptr<clsMCI> mclsSE;
 };
 
 }  // namespace quenor

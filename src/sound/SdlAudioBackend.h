@@ -2,18 +2,47 @@
 
 #include "sound/AudioBackend.h"
 
+#include <map>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
 namespace quenor {
 
-// The audio back end on SDL2_mixer; the mixer opens on first use.
+// The audio back end on SDL2_mixer: each effect owns a mixer channel, music
+// plays as Mix_Music through FluidSynth, voices on a reserved channel. The
+// mixer opens on first use.
 class SdlAudioBackend : public AudioBackend {
 public:
+    SdlAudioBackend() = default;
     ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
     int waveOutDeviceCount() override;
+    qint32 open(const QString& path) override;
+    void play(qint32 device) override;
+    void stop(qint32 device) override;
+    bool isStopped(qint32 device) override;
+    void close(qint32 device) override;
+    bool playVoice(const QString& path) override;
 
 private:
+    struct Device {
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        int channel = -1;
+    };
     bool ensureOpen();
+    void freeDevice(Device& d);
+
     bool tried_ = false;
     bool open_ = false;
+    qint32 nextId_ = 1;
+    int nextChannel_ = 1;  // channel 0 is the voice channel
+    std::map<qint32, Device> devices_;
+    Mix_Chunk* voice_ = nullptr;
+    Mix_Music* playingMusic_ = nullptr;
 };
 
 }  // namespace quenor

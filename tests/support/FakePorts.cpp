@@ -27,6 +27,47 @@ float ScriptedRandom::next() {
     return v;
 }
 
+qint32 FakeAudio::open(const QString& path) {
+    const QString name = path.section(u'/', -1);
+    calls << QStringLiteral("open ") + name;
+    if (devices == 0 || missing.contains(name)) return 0;
+    const qint32 id = nextId_++;
+    files[id] = name;
+    return id;
+}
+
+void FakeAudio::play(qint32 device) {
+    calls << QStringLiteral("play ") + QString::number(device);
+    playing.insert(device);
+}
+
+void FakeAudio::stop(qint32 device) {
+    calls << QStringLiteral("stop ") + QString::number(device);
+    playing.remove(device);
+}
+
+void FakeAudio::close(qint32 device) {
+    calls << QStringLiteral("close ") + QString::number(device);
+    playing.remove(device);
+}
+
+bool FakeAudio::playVoice(const QString& path) {
+    calls << QStringLiteral("voice ") + path.section(u'/', -1);
+    return !voiceBusy;
+}
+
+QStringList FakeAudio::callsNamed() const {
+    QStringList out;
+    for (const QString& call : calls) {
+        const QString verb = call.section(u' ', 0, 0);
+        const QString arg = call.section(u' ', 1);
+        bool isNumber = false;
+        const qint32 id = arg.toInt(&isNumber);
+        out << (isNumber ? verb + u' ' + files.value(id) : call);
+    }
+    return out;
+}
+
 FakePlatform::FakePlatform(const QString& programFolder) : previous_(platform()) {
     Platform p;
     p.messages = &messages;

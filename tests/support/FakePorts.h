@@ -4,6 +4,9 @@
 #include "sound/AudioBackend.h"
 
 #include <QList>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
 #include <QUrl>
 
 #include <deque>
@@ -68,11 +71,36 @@ public:
     QList<QUrl> opened;
 };
 
-// An audio system without sound: a device exists unless told otherwise.
+// An audio system without sound that records every call ("open SE1Click.wav",
+// "play 3", "stop 3", "close 3", "voice qWav4.wav"). A device exists unless
+// told otherwise; files listed in `missing` fail to open; a sound counts as
+// stopped until played and after stop() or finish().
 class FakeAudio : public AudioBackend {
 public:
     int waveOutDeviceCount() override { return devices; }
+    qint32 open(const QString& path) override;
+    void play(qint32 device) override;
+    void stop(qint32 device) override;
+    bool isStopped(qint32 device) override { return !playing.contains(device); }
+    void close(qint32 device) override;
+    bool playVoice(const QString& path) override;
+
+    // The sound of `device` has played to its end.
+    void finish(qint32 device) { playing.remove(device); }
+    // The file name (without folder) of a device.
+    QString fileOf(qint32 device) const { return files.value(device); }
+    // Calls since the last clear, e.g. {"play SE1Click.wav"}.
+    QStringList callsNamed() const;
+
     int devices = 1;
+    QStringList missing;     // file names that fail to open
+    bool voiceBusy = false;  // a voice still plays: the next one is refused
+    QStringList calls;
+    QSet<qint32> playing;
+    QMap<qint32, QString> files;
+
+private:
+    qint32 nextId_ = 1;
 };
 
 // Installs fakes for every port for the lifetime of the object and puts the

@@ -1,0 +1,84 @@
+#include "sound/clsMCI.h"
+
+#include "core/AppError.h"
+#include "core/MessageBox.h"
+#include "core/Platform.h"
+#include "sound/AudioBackend.h"
+
+namespace quenor {
+
+namespace {
+
+AudioBackend& backend() {
+    if (!platform().audio) throw AppError(48, QStringLiteral("オーディオ システムを読み込めません。"));
+    return *platform().audio;
+}
+
+// A failure of the audio system itself: its own box, titled by the method.
+void reportFailure(const AppError& e, const char* method) {
+    platform().messages->show(QStringLiteral("Error: ") + QString::number(e.number()) + QStringLiteral(". ") +
+                                  e.description(),
+                              MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(method));
+}
+
+}  // namespace
+
+clsMCI::~clsMCI() { CloseFile(); }
+
+bool clsMCI::OpenFile(const QString& vsFileName) {
+    try {
+        CloseFile();
+        msFileName = vsFileName;
+        mlDeviceID = backend().open(vsFileName);
+        return mlDeviceID != 0;
+    } catch (const AppError& e) {
+        mlDeviceID = 0;
+        reportFailure(e, "OpenFile");
+        return false;
+    }
+}
+
+void clsMCI::Play() {
+    if (mlDeviceID == 0) return;
+    try {
+        backend().play(mlDeviceID);
+    } catch (const AppError& e) {
+        reportFailure(e, "Play");
+    }
+}
+
+void clsMCI::StopPlay() {
+    if (mlDeviceID == 0) return;  // nothing is open: the stop would go nowhere
+    try {
+        backend().stop(mlDeviceID);
+    } catch (const AppError& e) {
+        reportFailure(e, "StopPlay");
+    }
+}
+
+void clsMCI::Pause() {
+    if (mlDeviceID == 0) return;
+    try {
+        backend().stop(mlDeviceID);
+    } catch (const AppError& e) {
+        reportFailure(e, "Pause");
+    }
+}
+
+void clsMCI::PlayRepeat() {
+    if (mlDeviceID == 0 || !mbRepeatMode) return;
+    if (backend().isStopped(mlDeviceID)) Play();
+}
+
+void clsMCI::CloseFile() {
+    if (mlDeviceID != 0) {
+        try {
+            backend().close(mlDeviceID);
+        } catch (const AppError& e) {
+            reportFailure(e, "CloseFile");
+        }
+    }
+    mlDeviceID = 0;
+}
+
+}  // namespace quenor
