@@ -1,7 +1,42 @@
 #include "screens/FrmHelp.h"
 
+#include "core/ui/Artwork.h"
+#include "core/ui/ScreenRegistry.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+
 namespace quenor {
 
-FrmHelp::FrmHelp() : Screen(QStringLiteral("frmHelp"), QStringLiteral("HELP"), QSize(500, 375), Qt::Tool | Qt::FramelessWindowHint) {}
+FrmHelp::FrmHelp()
+    : Screen(QStringLiteral("frmHelp"), QStringLiteral("HELP"), QSize(500, 375), Qt::Tool | Qt::FramelessWindowHint),
+      cmdBack_(new QPushButton(QStringLiteral("Back▶"), this)) {
+    cmdBack_->setObjectName(QStringLiteral("cmdBack"));
+    cmdBack_->setFont(japaneseFont(16, true));
+    cmdBack_->setGeometry(370, 325, 118, 40);
+    cmdBack_->setDefault(true);
+    connect(cmdBack_, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
+    // Back is the cancel button: Esc presses it.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, cmdBack_, &QPushButton::click);
+}
+
+bool FrmHelp::formLoad() {
+    picture_ = screenArtwork(QStringLiteral("help"));
+    gzCenterForm(*this);
+    return true;
+}
+
+void FrmHelp::cmdBack_Click() { ScreenRegistry::instance().unload(this); }
+
+void FrmHelp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!picture_.isNull()) {
+        p.drawImage(rect(), picture_);
+        return;
+    }
+    paintScreenBackground(p, rect(), QStringLiteral("ホームポジション"));
+}
 
 }  // namespace quenor
