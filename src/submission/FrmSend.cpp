@@ -1,7 +1,184 @@
 #include "submission/FrmSend.h"
 
+#include "core/GlobalState.h"
+#include "core/Lookup.h"
+#include "core/MessageBox.h"
+#include "core/SqlLiterals.h"
+#include "core/Utilities.h"
+#include "core/ui/Artwork.h"
+#include "core/ui/ScreenRegistry.h"
+#include "results/FrmResult.h"
+#include "submission/BestScore.h"
+#include "submission/FrmMsg.h"
+#include "submission/LinkLabel.h"
+#include "submission/SubmissionFlow.h"
+#include "submission/cHttp.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace quenor {
 
-FrmSend::FrmSend() : Screen(QStringLiteral("frmSend"), QStringLiteral("Quenor Typing"), QSize(485, 356), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint) {}
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect where, int px, bool bold = false) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(japaneseFont(px, bold));
+    label->setStyleSheet(QStringLiteral("color: #22313F;"));
+    label->setGeometry(where);
+    return label;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name, QRect where) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFont(japaneseFont(15));
+    box->setGeometry(where);
+    return box;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& face, const char* colour, QRect where) {
+    auto* button = new QPushButton(face, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(japaneseFont(16, true));
+    button->setGeometry(where);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: 2px solid #22313F;"
+                                         " border-radius: 8px; }"
+                                         "QPushButton:pressed { padding-top: 2px; }")
+                              .arg(QLatin1String(colour)));
+    return button;
+}
+
+// The sending notice and the refusal window around the submission.
+class SendScreens : public SubmissionScreens {
+public:
+    explicit SendScreens(QWidget& owner, bool& cursorBusy) : owner_(owner), cursorBusy_(cursorBusy) {}
+
+    void closeSendingNotice() override {
+        ScreenRegistry::instance().unload(QStringLiteral("frmSending"));
+        if (cursorBusy_) QApplication::restoreOverrideCursor();
+        cursorBusy_ = false;
+    }
+
+    void showRefusal(const QString& message, const QString& link) override {
+        auto* msg = ScreenRegistry::instance().form<FrmMsg>(QStringLiteral("frmMsg"));
+        msg->initForm(message, link);
+        msg->showModal(&owner_);
+    }
+
+private:
+    QWidget& owner_;
+    bool& cursorBusy_;
+};
+
+}  // namespace
+
+FrmSend::FrmSend()
+    : Screen(QStringLiteral("frmSend"), QStringLiteral("Quenor Typing"), QSize(485, 356),
+             Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
+    makeLabel(this, QStringLiteral("ユーザーID"), QRect(40, 86, 110, 30), 15, true);
+    makeLabel(this, QStringLiteral("パスワード"), QRect(40, 126, 110, 30), 15, true);
+    txtUserID_ = makeBox(this, "txtUserID", QRect(150, 86, 290, 30));
+    txtPassword_ = makeBox(this, "txtPassword", QRect(150, 126, 290, 30));
+    txtPassword_->setEchoMode(QLineEdit::Password);
+    txtPassword_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    cmdSend_ = makeButton(this, "cmdSend", QStringLiteral("いますぐ送る"), "#5DBB63", QRect(120, 172, 140, 40));
+    cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("キャンセル"), "#6B7F99", QRect(276, 172, 110, 40));
+    label4_ = makeLabel(this, QStringLiteral("ユーザー登録されていない方は、先に登録してください。"),
+                        QRect(24, 228, 440, 24), 13);
+    label4_->setObjectName(QStringLiteral("Label4"));
+    label5_ = makeLabel(this, QStringLiteral("パスワードを忘れた方は、パスワードを受け取ってください。"),
+                        QRect(24, 288, 440, 24), 13);
+    label5_->setObjectName(QStringLiteral("Label5"));
+    for (int i = 0; i < 2; ++i) {
+        lblLink_[i] = new LinkLabel(this);
+        lblLink_[i]->setObjectName(QStringLiteral("lblLink%1").arg(i));
+        lblLink_[i]->setGeometry(QRect(40, i == 0 ? 252 : 312, 420, 24));
+    }
+
+    // Pasted line breaks never reach the boxes.
+    for (QLineEdit* box : {txtUserID_, txtPassword_}) {
+        connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+            const QString clean = gsDelCrLf(text);
+            if (clean != text) box->setText(clean);
+        });
+    }
+    connect(cmdSend_, &QPushButton::clicked, this, &FrmSend::cmdSendClick);
+    connect(cmdCancel_, &QPushButton::clicked, this, &FrmSend::cmdCancelClick);
+}
+
+FrmSend::~FrmSend() = default;
+
+bool FrmSend::formLoad() {
+    gzCenterForm(*this);
+    const QString host = rankingHost(msGetServerName(), miGetPortNo());
+    lblLink_[0]->setText(registrationPageUrl(host));
+    lblLink_[1]->setText(passwordReminderUrl(host));
+    mzInitForm();
+    loadForm_ = true;
+    return true;
+}
+
+void FrmSend::mzInitForm() {
+    txtUserID_->clear();
+    txtPassword_->clear();
+}
+
+bool FrmSend::mbInputCheck() {
+    if (gbIsBlank(txtUserID_->text())) {
+        giMsgBox(sendtext::NoUserId, std::nullopt, sendtext::Title);
+        txtUserID_->setFocus();
+        return false;
+    }
+    if (gbIsBlank(txtPassword_->text())) {
+        giMsgBox(sendtext::NoPassword, std::nullopt, sendtext::Title);
+        txtPassword_->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString FrmSend::resultUserName() const {
+    // The name the result screen shows.
+    if (auto* result = qobject_cast<FrmResult*>(ScreenRegistry::instance().find(QStringLiteral("frmResult"))))
+        return result->userName();
+    // Without a result screen (the submission is only opened from it): the
+    // current user's name, which is what that screen shows.
+    QString name;
+    gbDLookUp(QStringLiteral("SELECT 名前 FROM T20_名前 WHERE [User-ID] = ") + QString::number(giUserID), &name);
+    return name;
+}
+
+void FrmSend::cmdSendClick() {
+    client_ = std::make_unique<cHttp>();
+    if (!mbInputCheck()) return;
+
+    bool cursorBusy = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString userId = txtUserID_->text();
+    const QString password = txtPassword_->text();
+    const QString userName = resultUserName();
+    hide();
+    Screen* sending = ScreenRegistry::instance().load(QStringLiteral("frmSending"));
+    sending->show();
+    sending->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    SendScreens screens(*this, cursorBusy);
+    gzSubmitBestResults(*client_, userId, password, userName, screens);
+
+    if (cursorBusy) QApplication::restoreOverrideCursor();
+    ScreenRegistry::instance().unload(QStringLiteral("frmSending"));
+    client_.reset();
+    ScreenRegistry::instance().unload(this);
+}
+
+void FrmSend::cmdCancelClick() {
+    client_.reset();
+    ScreenRegistry::instance().unload(this);
+}
 
 }  // namespace quenor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace quenor {
+
+class cHttp;
+
+// What the submission needs from the screens around it.
+class SubmissionScreens {
+public:
+    virtual ~SubmissionScreens() = default;
+    // The sending notice goes away before the outcome is reported.
+    virtual void closeSendingNotice() = 0;
+    // The server refused the results: its message and link in the message window.
+    virtual void showRefusal(const QString& message, const QString& link) = 0;
+};
+
+// Texts of the submission's boxes.
+namespace sendtext {
+inline const QString Title = QStringLiteral("Quenor Typing");
+inline const QString StartFailed = QStringLiteral("送信中にエラーが発生しました");
+inline const QString SendFailed = QStringLiteral("送信中にエラーが発生しました。");
+inline const QString PageNotFound = QStringLiteral("送信先のページがみつかりませんでした。");
+inline const QString NoAnswer = QStringLiteral("送信先サーバから応答がありませんでした。");
+inline const QString Done = QStringLiteral("送信完了しました。");
+inline const QString AskRanking = QStringLiteral("ランキングを見ますか？");
+inline const QString NoUserId = QStringLiteral("ユーザーIDを入力してください");
+inline const QString NoPassword = QStringLiteral("パスワードを入力してください");
+}  // namespace sendtext
+
+// Posts the user's best cleared result of every level and kind, one request
+// each (level 1 kind 0 first, level 10 kind 2 last), over a client that the
+// caller made, then reports the outcome: the ranking question, the refusal,
+// the server's error or one of the failure boxes. Stops at the first result
+// that is not accepted; nothing is retried.
+void gzSubmitBestResults(cHttp& client, const QString& userId, const QString& password, const QString& userName,
+                         SubmissionScreens& screens);
+
+}  // namespace quenor

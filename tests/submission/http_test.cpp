@@ -1,0 +1,223 @@
+#include "LoopbackHttpServer.h"
+#include "submission/Cp932.h"
+#include "submission/cHttp.h"
+
+#include <curl/curl.h>
+
+#include <gtest/gtest.h>
+
+using namespace quenor;
+using Server = test::LoopbackHttpServer;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kPath = QStringLiteral("/typing/regist.asp");
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Requests to the loopback server never go through a proxy of the machine.
+        qputenv("NO_PROXY", "127.0.0.1,localhost");
+        qputenv("no_proxy", "127.0.0.1,localhost");
+        http.setTimeouts(2000ms, 5000ms);
+    }
+
+    void connect() {
+        ASSERT_TRUE(http.bInitInet());
+        ASSERT_TRUE(http.bStartHTTPSession(QStringLiteral("127.0.0.1"), qint16(server.port())));
+    }
+
+    QByteArray host() const { return "127.0.0.1:" + QByteArray::number(server.port()); }
+
+    // The request as this client puts it on the wire.
+    QByteArray expectedRequest(const QByteArray& body, bool form = true) const {
+        return "POST /typing/regist.asp HTTP/1.0\r\n"
+               "Host: " + host() + "\r\n"
+               "User-Agent: quenor HTTP Agent\r\n" +
+               QByteArray(form ? "Content-Type: application/x-www-form-urlencoded\r\n" : "") +
+               "Pragma: no-cache\r\n"
+               "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+               "\r\n" + body;
+    }
+
+    Server server;
+    cHttp http;
+};
+
+}  // namespace
+
+TEST_F(HttpTest, AFormGoesOutAsAnHttp10PostWithExactlyTheseHeadersAndBody) {
+    connect();
+    http.zSetPostParam(QStringLiteral("Level"), QStringLiteral("3"));
+    http.zSetPostParam(QStringLiteral("Type"), QStringLiteral("単語"));
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0], expectedRequest("Level=%33&Type=%92%50%8C%EA"));
+}
+
+TEST_F(HttpTest, FieldsKeepTheOrderOfTheirFirstSettingAndTakeTheLastValue) {
+    connect();
+    http.zSetPostParam(QStringLiteral("A"), QStringLiteral("1"));
+    http.zSetPostParam(QStringLiteral("B"), QStringLiteral("2"));
+    http.zSetPostParam(QStringLiteral("a"), QStringLiteral("x"));  // names are case-sensitive
+    http.zSetPostParam(QStringLiteral("A"), QStringLiteral("9"));
+    http.zSetPostParam(QStringLiteral("Empty"), QString());
+    EXPECT_EQ(http.paramCount(), 4);
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_EQ(server.bodies().value(0), QByteArray("A=%39&B=%32&a=%78&Empty="));
+    EXPECT_EQ(http.paramCount(), 0);
+}
+
+TEST_F(HttpTest, WithoutFieldsOrWithAnotherMethodTheBodyIsEmpty) {
+    connect();
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    // The fields are emptied by every send: a later send without new fields sends none.
+    http.zSetPostParam(QStringLiteral("Level"), QStringLiteral("3"));
+    ASSERT_TRUE(http.bSendRequest(0, kPath));
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, QStringLiteral("typing/regist.asp")));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0], expectedRequest(""));
+    EXPECT_EQ(requests[1], expectedRequest("", false));
+    EXPECT_EQ(requests[2], expectedRequest(""));
+}
+
+TEST_F(HttpTest, EveryReplyValueIsKeptFromTheLastSuccessfulSend) {
+    const QByteArray body = "  OK:" + toCp932(QStringLiteral("受け付けました")) + "\r\n  ";
+    server.script(Server::Reply::http(200, body,
+                                      "Server: TestServer/1.0\r\n"
+                                      "Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT\r\n"
+                                      "Forwarded: for=127.0.0.1\r\n"));
+    connect();
+    http.zSetPostParam(QStringLiteral("Level"), QStringLiteral("1"));
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_TRUE(http.SendingFlag());
+    EXPECT_EQ(http.StatusCode(), QStringLiteral("200"));
+    EXPECT_EQ(http.StatusText(), QStringLiteral("OK"));
+    EXPECT_EQ(http.Version(), QStringLiteral("HTTP/1.0"));
+    EXPECT_EQ(http.ContentType(), QStringLiteral("text/html; charset=Shift_JIS"));
+    EXPECT_EQ(http.ContentLength(), QString::number(body.size()));
+    EXPECT_EQ(http.LastModified(), QStringLiteral("Sat, 12 Dec 2026 10:00:00 GMT"));
+    EXPECT_EQ(http.Forwarded(), QStringLiteral("for=127.0.0.1"));
+    EXPECT_EQ(http.Server(), QStringLiteral("TestServer/1.0"));
+    const QString lines[] = {QStringLiteral("HTTP/1.0 200 OK"),
+                             QStringLiteral("Content-Type: text/html; charset=Shift_JIS"),
+                             QStringLiteral("Server: TestServer/1.0"),
+                             QStringLiteral("Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT"),
+                             QStringLiteral("Forwarded: for=127.0.0.1"),
+                             QStringLiteral("Content-Length: ") + http.ContentLength()};
+    QString raw, crlf;
+    for (const QString& l : lines) {
+        raw += l + QChar(0);
+        crlf += l + QStringLiteral("\r\n");
+    }
+    EXPECT_EQ(http.RawHeaders(), raw + QChar(0));
+    EXPECT_EQ(http.ResponseHeaders(), crlf + QStringLiteral("\r\n"));
+    EXPECT_EQ(http.RequestMethod(), QStringLiteral("POST"));
+    EXPECT_EQ(http.RequestMethod2(), QStringLiteral("POST"));
+    EXPECT_EQ(http.Pragma(), QStringLiteral("no-cache"));
+    EXPECT_EQ(http.UserAgent(), QStringLiteral("quenor HTTP Agent"));
+    const QByteArray sent = server.requests().value(0);
+    EXPECT_EQ(http.RequestHeaders(), QString::fromLatin1(sent.left(sent.indexOf("\r\n\r\n") + 4)));
+    // Spaces around the body go, line breaks stay.
+    EXPECT_EQ(http.HTML(), QStringLiteral("OK:受け付けました\r\n"));
+}
+
+TEST_F(HttpTest, AStatusOtherThan200IsAReplyButNotASuccessfulSending) {
+    server.script(Server::Reply::http(404, "missing"));
+    connect();
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_FALSE(http.SendingFlag());
+    EXPECT_EQ(http.StatusCode(), QStringLiteral("404"));
+    EXPECT_EQ(http.StatusText(), QStringLiteral("Not Found"));
+    EXPECT_EQ(http.HTML(), QStringLiteral("missing"));
+    EXPECT_EQ(http.ErrDesc(), QString());
+}
+
+TEST_F(HttpTest, ALongBodyArrivingInPiecesIsDecodedAsOneText) {
+    // 2047 ASCII bytes, then "あ" (0x82 0xA0) across the 2048-byte mark and
+    // across the two writes of the server, then more text.
+    const QByteArray head(2047, 'x');
+    const QByteArray tail = QByteArray(3000, 'y') + toCp932(QStringLiteral("終わり"));
+    Server::Reply reply = Server::Reply::http(200, head + "\x82\xA0" + tail);
+    reply.splitAt = reply.bytes.indexOf("\x82\xA0") + 1;
+    server.script(reply);
+    connect();
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_EQ(http.HTML(), QString::fromLatin1(head) + QStringLiteral("あ") + QString(3000, u'y') +
+                               QStringLiteral("終わり"));
+}
+
+TEST_F(HttpTest, ASilentServerEndsInAFailedSendAfterTheTimeOut) {
+    server.script(Server::Reply::http(200, "OK:first"));
+    server.script(Server::Reply::neverAnswers());
+    http.setTimeouts(2000ms, 300ms);
+    connect();
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    http.zSetPostParam(QStringLiteral("Password"), QStringLiteral("secret"));
+    EXPECT_FALSE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_EQ(http.ErrDesc(), QStringLiteral("ﾘｸｴｽﾄ送信失敗"));
+    EXPECT_EQ(http.ErrCd(), qint32(CURLE_OPERATION_TIMEDOUT));
+    EXPECT_FALSE(http.ErrMsg().isEmpty());
+    EXPECT_FALSE(http.ErrMsg().contains(QStringLiteral("secret")));
+    // The fields are gone and the earlier reply stays.
+    EXPECT_EQ(http.paramCount(), 0);
+    EXPECT_EQ(http.HTML(), QStringLiteral("OK:first"));
+    EXPECT_TRUE(http.SendingFlag());
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(HttpTest, AReplyCutShortAfterItsHeadersKeepsTheBodyReadUntilThen) {
+    // A reply that promises more body than it sends before the connection ends.
+    Server::Reply reply;
+    reply.bytes = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nOK:part";
+    server.script(reply);
+    http.setTimeouts(2000ms, 300ms);
+    connect();
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_TRUE(http.SendingFlag());
+    EXPECT_EQ(http.HTML(), QStringLiteral("OK:part"));
+}
+
+TEST_F(HttpTest, EachFailedStepHasItsOwnDescription) {
+    // Connecting before the library session is open.
+    EXPECT_FALSE(http.bStartHTTPSession(QStringLiteral("127.0.0.1"), 80));
+    EXPECT_EQ(http.ErrDesc(), QStringLiteral("HTTPｾｯｼｮﾝ開始失敗"));
+    ASSERT_TRUE(http.bInitInet());
+    // A request without a server.
+    http.zSetPostParam(QStringLiteral("Level"), QStringLiteral("1"));
+    EXPECT_FALSE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_EQ(http.ErrDesc(), QStringLiteral("HTTPﾘｸｴｽﾄ作成失敗"));
+    EXPECT_EQ(http.paramCount(), 0);
+    // Server names that are no plain host never become part of an address.
+    for (const char* bad : {"", "user@evil.example", "host/path", "host:81", "a b", "[::1", "ホスト"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(http.bStartHTTPSession(QString::fromUtf8(bad), 80));
+        EXPECT_EQ(http.ErrDesc(), QStringLiteral("HTTPｾｯｼｮﾝ開始失敗"));
+        EXPECT_EQ(http.ErrCd(), qint32(CURLE_URL_MALFORMAT));
+    }
+    // Nothing listens on a port that was just closed.
+    quint16 closedPort = 0;
+    {
+        Server gone;
+        closedPort = gone.port();
+    }
+    ASSERT_TRUE(http.bStartHTTPSession(QStringLiteral("127.0.0.1"), qint16(closedPort)));
+    EXPECT_FALSE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_EQ(http.ErrDesc(), QStringLiteral("ﾘｸｴｽﾄ送信失敗"));
+    EXPECT_EQ(http.ErrCd(), qint32(CURLE_COULDNT_CONNECT));
+}
+
+TEST_F(HttpTest, ANewSessionReplacesTheServer) {
+    Server other;
+    other.script(Server::Reply::http(200, "OK:other"));
+    connect();
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    ASSERT_TRUE(http.bStartHTTPSession(QStringLiteral("localhost"), qint16(other.port())));
+    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_EQ(http.HTML(), QStringLiteral("OK:other"));
+    EXPECT_EQ(server.requests().size(), 1);
+    ASSERT_EQ(other.requests().size(), 1);
+    EXPECT_TRUE(other.requests()[0].contains("\r\nHost: localhost:" + QByteArray::number(other.port()) + "\r\n"));
+}
