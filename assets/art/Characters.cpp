@@ -330,7 +330,7 @@ void drawBird(QPainter& p, const QPointF& c, qreal size, const QColor& body, con
     outlined(p, tummy, belly, 0);
     p.save();
     p.translate(-6, 4);
-    p.rotate(-wingAngle);
+    p.rotate(wingAngle);
     QPainterPath wing;
     wing.moveTo(0, 0);
     wing.cubicTo(-14, -4, -38, -2, -44, 8);
@@ -407,12 +407,12 @@ void drawLevelCharacter(QPainter& p, int level, int frame) {
         drawBird(p, QPointF(46, 58 + hop[frame] + (level == 3 ? 0 : 6)), level == 3 ? 46 : 52, chick, QColor(0xFF, 0xF0, 0xB0),
                  frame % 2 ? 25 : 0, frame == 2);
         if (level == 3) {
+            // The lower half of the shell it just left, round its feet.
             QPainterPath shell;
-            shell.moveTo(22, 74);
-            shell.lineTo(28, 66);
-            shell.lineTo(33, 72);
-            shell.lineTo(39, 65);
-            shell.lineTo(44, 74);
+            shell.moveTo(26, 70);
+            const qreal zig[] = {64, 69, 63, 68, 62, 68, 64, 70};
+            for (int i = 0; i < 8; ++i) shell.lineTo(26 + (i + 1) * 5.5, zig[i]);
+            shell.cubicTo(72, 84, 28, 84, 26, 70);
             shell.closeSubpath();
             outlined(p, shell, QColor(0xFF, 0xF6, 0xE4), 1.5);
         }

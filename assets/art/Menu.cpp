@@ -47,6 +47,12 @@ QImage openingFrame(int k) {
         outlined(p, roundedRect(QRectF(-14, -5, 28, 10), 5), colour::Pond, 1.5);
         p.restore();
     }
+    // The bird's feet grip the branch.
+    p.setPen(QPen(colour::Orange.darker(115), 3, Qt::SolidLine, Qt::RoundCap));
+    for (qreal x : {160.0, 178.0}) {
+        p.drawLine(QPointF(x, 160), QPointF(x - 2, 172));
+        p.drawLine(QPointF(x - 2, 172), QPointF(x + 5, 173));
+    }
     // The bird: wings folded on frame 0, spread and calling on frame 1.
     drawBird(p, QPointF(170, 128), 110, QColor(0x4D, 0xA0, 0xE8), QColor(0xFF, 0xC8, 0x8A), k == 0 ? -10 : 55, k == 1);
     if (k == 1) {

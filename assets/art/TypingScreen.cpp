@@ -64,6 +64,17 @@ void paintTypingScenery(QPainter& p) {
     p.setPen(QPen(QColor(255, 255, 255, 150), 2, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 4; ++i) p.drawLine(QPointF(240 + i * 130, 404 + (i % 2) * 8), QPointF(270 + i * 130, 404 + (i % 2) * 8));
     drawLilyPad(p, QPointF(166, 404), 18);
+    for (const QPointF& c : {QPointF(36, 396), QPointF(84, 386), QPointF(606, 372), QPointF(676, 392), QPointF(716, 372)}) {
+        for (int i = 0; i < 5; ++i) {
+            const qreal a = qDegreesToRadians(i * 72.0);
+            QPainterPath petal;
+            petal.addEllipse(c + QPointF(qCos(a), qSin(a)) * 4.5, 3.6, 3.6);
+            outlined(p, petal, colour::Paper, 1.2);
+        }
+        QPainterPath heart;
+        heart.addEllipse(c, 3, 3);
+        outlined(p, heart, colour::Yellow, 1.2);
+    }
     drawReeds(p, 128, 414, 4);
     drawReeds(p, 760, 410, 3);
 }

@@ -91,6 +91,10 @@ QVector<int> keyLightEntries(int source, const QString& c) {
     return entries;
 }
 
+QVector<int> keyLightEntries(int source, std::optional<QChar> c) {
+    return keyLightEntries(source, c ? QString(*c) : QString());
+}
+
 int handEntryFor(const KeyTable& table, Hand hand, const QString& c) {
     const QVector<HandEntry>& entries = hand == Hand::Left ? table.leftHand : table.rightHand;
     if (!c.isEmpty()) {
@@ -104,6 +108,10 @@ QPoint handPicturePosition(const KeyTable& table, Hand hand, const QString& c) {
     const int entry = handEntryFor(table, hand, c);
     if (hand == Hand::Left) return table.leftHand[entry - 1].pos + QPoint(5, 0);
     return table.rightHand[entry - 1].pos - QPoint(25, 0);
+}
+
+QPoint handPicturePosition(const KeyTable& table, Hand hand, QChar c) {
+    return handPicturePosition(table, hand, QString(c));
 }
 
 }  // namespace quenor

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <array>
+#include <optional>
 
 namespace quenor {
 
@@ -69,11 +70,13 @@ KeyTable mzKeyTableSet();
 // character or one on neither layout (which lights the space bar), and key
 // 48 as well for a backslash. An empty c lights nothing.
 QVector<int> keyLightEntries(int source, const QString& c);
+QVector<int> keyLightEntries(int source, std::optional<QChar> c);
 
 // The 1-based hand entry that reaches c (the home entry when none does).
 int handEntryFor(const KeyTable& table, Hand hand, const QString& c);
 // Where the hand picture's top-left corner goes for c: its entry's position
 // moved right 5 px (left hand) or left 25 px (right hand).
 QPoint handPicturePosition(const KeyTable& table, Hand hand, const QString& c);
+QPoint handPicturePosition(const KeyTable& table, Hand hand, QChar c);
 
 }  // namespace quenor

@@ -88,7 +88,11 @@ TEST(KeyTable, LightingACharacterCopiesItsKeyAndTheShiftAndBackslashKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.c.toStdString() + " from " + std::to_string(c.source));
         EXPECT_EQ(keyLightEntries(c.source, c.c), c.entries);
+        if (c.c.size() == 1) {
+            EXPECT_EQ(keyLightEntries(c.source, std::optional<QChar>(c.c.at(0))), c.entries);
+        }
     }
+    EXPECT_EQ(keyLightEntries(3, std::optional<QChar>()), QVector<int>{51});
 }
 
 TEST(KeyTable, TheTypingHandMovesWhileTheOtherRestsAtHome) {
@@ -116,6 +120,7 @@ TEST(KeyTable, TheTypingHandMovesWhileTheOtherRestsAtHome) {
         SCOPED_TRACE(c.c.toStdString());
         EXPECT_EQ(handPicturePosition(table, Hand::Left, c.c), c.left);
         EXPECT_EQ(handPicturePosition(table, Hand::Right, c.c), c.right);
+        EXPECT_EQ(handPicturePosition(table, Hand::Right, c.c.at(0)), c.right);
     }
 }
 
