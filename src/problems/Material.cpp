@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/SqlLiterals.h"
+#include "typing/KeyTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +29,9 @@ int rowOfEntry(qsizetype index) { return index < 13 ? 0 : index < 25 ? 1 : index
 
 KeyOf keyOf(QChar c) {
     if (c == u' ') return {kSpaceKey, -1, false};
-    qsizetype i = kJisUnshifted.indexOf(c);
+    qsizetype i = kUnshiftedLayout.indexOf(c);
     if (i >= 0) return {qint32(i), rowOfEntry(i), false};
-    i = kJisShifted.indexOf(c);
+    i = kShiftedLayout.indexOf(c);
     if (i >= 0) return {qint32(i), rowOfEntry(i), true};
     return {};
 }

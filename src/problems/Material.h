@@ -8,13 +8,8 @@
 
 namespace quenor::material {
 
-// The characters of the JIS keyboard, key by key: the unshifted characters
-// of the digit row and the three letter rows, and the same keys shifted
-// (the key left of the right Shift appears only by its shifted "_").
-inline const QString kJisUnshifted = QStringLiteral("1234567890-^\\qwertyuiop@[asdfghjkl;:]zxcvbnm,./");
-inline const QString kJisShifted = QStringLiteral("!\"#$%&'()0=~|QWERTYUIOP`{ASDFGHJKL+*}ZXCVBNM<>?_");
-
-// A character the keyboard types: either layout string or the space bar.
+// A character the keyboard types: one of the two layout strings of
+// typing/KeyTable.h (kUnshiftedLayout, kShiftedLayout) or the space bar.
 bool isKeyboardCharacter(QChar c);
 
 // How hard a word or fragment is to type (the ordering key of T11_WORD and

@@ -5,6 +5,7 @@
 #include "problems/ProblemFixtures.h"
 #include "problems/ProblemSources.h"
 #include "problems/TextLayout.h"
+#include "typing/KeyTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ TEST_F(ShippedMaterial, EveryWordAndFragmentIsTypedOnTheKeyboardAndNoneRepeats) 
     EXPECT_EQ(QSet<QString>(words.begin(), words.end()).size(), words.size());
     for (const QString& w : words) {
         EXPECT_FALSE(w.isEmpty());
-        for (const QChar c : w) EXPECT_TRUE(mat::kJisUnshifted.contains(c)) << w.toStdString();
+        for (const QChar c : w) EXPECT_TRUE(kUnshiftedLayout.contains(c)) << w.toStdString();
     }
     for (int b = 1; b <= 3; ++b) {
         const QStringList parts = column(QStringLiteral("SELECT 問題 FROM T12_STORY WHERE Bunrui = %1").arg(b));
@@ -74,7 +75,7 @@ TEST_F(ShippedMaterial, ThePoolsGrowLevelByLevelToTheWholeKeyboard) {
         EXPECT_TRUE(pools[i].startsWith(pools[i - 1])) << "level " << i + 1;
         EXPECT_GT(pools[i].size(), pools[i - 1].size()) << "level " << i + 1;
     }
-    for (const QChar c : mat::kJisUnshifted + mat::kJisShifted) EXPECT_TRUE(pools[9].contains(c)) << QString(c).toStdString();
+    for (const QChar c : kUnshiftedLayout + kShiftedLayout) EXPECT_TRUE(pools[9].contains(c)) << QString(c).toStdString();
     for (const QChar c : pools[9]) EXPECT_TRUE(mat::isKeyboardCharacter(c) && c != u' ');
 }
 
