@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth openbox xdotool imagemagick poppler-utils
   fonts-noto-cjk fonts-dejavu-core
   libsodium-dev libcpp-httplib-dev
+  libsqlite3-dev libpqxx-dev postgresql wrk curl
 )
 
 missing=()
