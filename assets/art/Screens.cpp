@@ -226,7 +226,7 @@ void addScreenArtwork(PictureList& out) {
         out.append({QStringLiteral("pic/ui/%1_down.png").arg(QLatin1String(b.name)), buttonFace(word, b.fill, true)});
     }
     out.append({QStringLiteral("pic/ui/wait.png"), notice(199, 55, QStringLiteral("しばらく\nお待ちください…"), true)});
-    out.append({QStringLiteral("pic/ui/sending.png"), notice(200, 55, QStringLiteral("送信して\nいます…"), false)});
+    out.append({QStringLiteral("pic/ui/sending.png"), notice(200, 55, QStringLiteral("送信中です…"), false)});
     out.append({QStringLiteral("pic/ui/help.png"), helpPicture()});
     out.append({QStringLiteral("pic/ui/state_perfect.png"), resultState(true)});
     out.append({QStringLiteral("pic/ui/state_timeout.png"), resultState(false)});
