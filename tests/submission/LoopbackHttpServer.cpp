@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <random>
 #include <stdexcept>
 
 namespace quenor::test {
@@ -69,15 +70,18 @@ LoopbackHttpServer::LoopbackHttpServer() {
     fallback_ = Reply::http(200, "OK:");
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0) throw std::runtime_error("socket");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 8) != 0)
-        throw std::runtime_error("bind");
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    // The program keeps the port in a 16-bit signed setting: stay below 32768.
+    std::random_device seed;
+    const int first = 20000 + int(seed() % 12000);
+    for (int i = 0; i < 12000 && port_ == 0; ++i) {
+        const int candidate = 20000 + (first - 20000 + i) % 12000;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(quint16(candidate));
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) port_ = quint16(candidate);
+    }
+    if (port_ == 0 || ::listen(listener_, 8) != 0) throw std::runtime_error("bind");
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     wakeRead_ = pipeFds[0];

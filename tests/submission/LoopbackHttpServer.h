@@ -11,7 +11,7 @@
 
 namespace quenor::test {
 
-// A real HTTP server on 127.0.0.1 and a random port, run in a thread of the
+// A real HTTP server on 127.0.0.1 and a random port below 32768, run in a thread of the
 // test. It keeps the exact bytes of every request and answers each with the
 // next scripted reply (then with the fallback reply).
 class LoopbackHttpServer {
