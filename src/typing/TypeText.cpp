@@ -103,7 +103,7 @@ void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const Q
     const QFontMetrics metrics(font);
     const int advance = metrics.horizontalAdvance(u'M');
     const int lineHeight = metrics.lineSpacing() + 2;
-    const int left = area.left() + 8;
+    const int left = area.left() + 6;
     int baseline = area.top() + 6 + metrics.ascent();
     const auto& cells = text.cells();
     size_t i = size_t(text.miDispTop());

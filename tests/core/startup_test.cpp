@@ -93,7 +93,8 @@ protected:
 
 class StartUpTest : public ::testing::Test {
 protected:
-    test::TempProgramFolder folder;
+    // The screens loaded at start-up need the program's pictures and sounds.
+    test::TempProgramFolder folder{{}, true};
     test::FakePlatform fake{folder.path()};
     ScreenRegistry& screens = ScreenRegistry::instance();
 
