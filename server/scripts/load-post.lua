@@ -41,8 +41,8 @@ function request()
     "&LPerSecond=", escape(string.format("%.7g", letters / 60)),
     "&WPerMinute=", escape(tostring(words)),
     "&FastKey=", escape("a"), "&LateKey=", escape("SPACE"), "&SurplusKey=", escape("0"),
-    "&Type=", kinds[counter % 3 + 1],
-    "&AllTime=", escape("60"), "&Level=", escape(tostring(counter % 10 + 1)),
+    "&Type=", kinds[math.random(1, 3)],
+    "&AllTime=", escape("60"), "&Level=", escape(tostring(math.random(1, 10))),
     "&Clear=", escape("clear"), "&Score=", escape(tostring((words + 30) * 10)),
   })
   return wrk.format("POST", nil, { ["Content-Type"] = "application/x-www-form-urlencoded" }, body)
