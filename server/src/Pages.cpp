@@ -20,6 +20,7 @@ std::string document(const std::string& title, const std::string& body) {
            "td.n{text-align:right}\ntr.me td{background:#fff3c4;font-weight:bold}\n"
            "p.msg{color:#b00020;font-weight:bold}\nform label{display:block;margin:.5em 0}\n"
            "code{font-size:1.2em;background:#eee;padding:.1em .4em}\nnav a{margin-right:1em}\n"
+           "p.toc{margin:.2em 0}\np.toc b{display:inline-block;width:5em}\np.toc a{margin-right:.6em}\n"
            "</style>\n</head>\n<body>\n<nav><a href=\"/typing/Ranking.asp\">ランキング</a>"
            "<a href=\"/typing/login.asp\">ログイン</a><a href=\"/typing/newuser.asp\">ユーザー登録</a>"
            "<a href=\"/typing/passsend.asp\">パスワードを忘れたとき</a></nav>\n<h1>" +
@@ -100,12 +101,17 @@ std::string ranking(const std::vector<RankingTable>& tables, const std::string& 
     if (!signedInAs.empty()) {
         body += "<p>ようこそ、" + htmlEscape(signedInAs) + " さん。あなたの記録は色付きで表示されます。</p>\n";
     }
-    body += "<p>種別とレベルごとに、クリアした記録の上位50件です。</p>\n<p>";
+    body += "<p>種別とレベルごとに、クリアした記録の上位50件です。</p>\n";
+    int tocKind = -1;
     for (const auto& table : tables) {
-        body += "<a href=\"#k" + std::to_string(table.kind) + "l" + std::to_string(table.level) + "\">" +
-                kKindTitles[table.kind] + " Lv" + std::to_string(table.level) + "</a> ";
+        if (table.kind != tocKind) {
+            body += std::string(tocKind < 0 ? "" : "</p>\n") + "<p class=\"toc\"><b>" + kKindTitles[table.kind] + "</b> ";
+            tocKind = table.kind;
+        }
+        body += "<a href=\"#k" + std::to_string(table.kind) + "l" + std::to_string(table.level) + "\">Lv" +
+                std::to_string(table.level) + "</a> ";
     }
-    body += "</p>\n";
+    if (tocKind >= 0) body += "</p>\n";
     for (const auto& table : tables) {
         body += "<h2 id=\"k" + std::to_string(table.kind) + "l" + std::to_string(table.level) + "\">" +
                 kKindTitles[table.kind] + " レベル" + std::to_string(table.level) + "</h2>\n";

@@ -147,6 +147,13 @@ TEST_F(ProtocolTest, TheGamesLoginLinkSignsInAndLeadsOnlyToTheRankingPage) {
     ASSERT_TRUE(elsewhere);
     EXPECT_EQ(elsewhere->get_header_value("Location"), "/typing/Ranking.asp");
 
+    // The login form of the pages posts UTF-8 and signs in the same way.
+    const auto form = client.Post("/typing/login.asp",
+                                  test::webForm({{"ctlID", "たろう"}, {"ctlPass", "secret123"}}), kForm);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->status, 303);
+    EXPECT_NE(form->get_header_value("Set-Cookie").find("qtsession="), std::string::npos);
+
     const auto wrong = client.Get(loginLink("たろう", "secret124").c_str());
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->status, 403);
