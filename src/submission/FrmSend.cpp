@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace quenor {
@@ -85,8 +86,18 @@ FrmSend::FrmSend()
     txtPassword_ = makeBox(this, "txtPassword", QRect(150, 126, 290, 30));
     txtPassword_->setEchoMode(QLineEdit::Password);
     txtPassword_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
-    cmdSend_ = makeButton(this, "cmdSend", QStringLiteral("いますぐ送る"), "#5DBB63", QRect(120, 172, 140, 40));
-    cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("キャンセル"), "#6B7F99", QRect(276, 172, 110, 40));
+    cmdSend_ = makeButton(this, "cmdSend", QStringLiteral("いますぐ送る"), "#E04A3A", QRect(110, 170, 140, 44));
+    // The picture face of the send button, when the program folder has it.
+    const QImage face = screenArtwork(QStringLiteral("btn_send"));
+    if (!face.isNull()) {
+        cmdSend_->setText(QString());
+        cmdSend_->setAccessibleName(QStringLiteral("いますぐ送る"));
+        cmdSend_->setIcon(QPixmap::fromImage(face));
+        cmdSend_->setIconSize(cmdSend_->size());
+        cmdSend_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
+                                               "QPushButton:pressed { padding-top: 2px; }"));
+    }
+    cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("キャンセル"), "#6B7F99", QRect(266, 172, 110, 40));
     label4_ = makeLabel(this, QStringLiteral("ユーザー登録されていない方は、先に登録してください。"),
                         QRect(24, 228, 440, 24), 13);
     label4_->setObjectName(QStringLiteral("Label4"));
