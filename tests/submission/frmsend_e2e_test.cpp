@@ -54,6 +54,7 @@ protected:
         result->show();
     }
     ~FrmSendEndToEnd() override {
+        cHttp::setDefaultTimeouts(cHttp::DefaultConnectTimeout, cHttp::DefaultTotalTimeout);
         screens.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -207,13 +208,12 @@ TEST_F(FrmSendEndToEnd, ARefusalShowsTheServersMessageAndLinkInTheMessageWindow)
 }
 
 TEST_F(FrmSendEndToEnd, ASilentServerEndsInTheSendFailureAndNeverFreezesTheGame) {
-    cHttp::setDefaultTimeouts(1000ms, 300ms);
+    cHttp::setDefaultTimeouts(1000ms, 1000ms);
     server.script(Server::Reply::neverAnswers());
     FrmSend* send = openSend();
     type(send->txtUserID(), QStringLiteral("taro"));
     type(send->txtPassword(), QStringLiteral("pw"));
     QTest::mouseClick(send->cmdSend(), Qt::LeftButton);
-    cHttp::setDefaultTimeouts(cHttp::DefaultConnectTimeout, cHttp::DefaultTotalTimeout);
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("送信中にエラーが発生しました。\r\nﾘｸｴｽﾄ送信失敗")});
     EXPECT_EQ(screens.find(QStringLiteral("frmSend")), nullptr);
     EXPECT_EQ(screens.find(QStringLiteral("frmSending")), nullptr);

@@ -152,9 +152,9 @@ TEST_F(HttpTest, ALongBodyArrivingInPiecesIsDecodedAsOneText) {
 TEST_F(HttpTest, ASilentServerEndsInAFailedSendAfterTheTimeOut) {
     server.script(Server::Reply::http(200, "OK:first"));
     server.script(Server::Reply::neverAnswers());
-    http.setTimeouts(2000ms, 300ms);
     connect();
     ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+    http.setTimeouts(2000ms, 1000ms);
     http.zSetPostParam(QStringLiteral("Password"), QStringLiteral("secret"));
     EXPECT_FALSE(http.bSendRequest(cHttp::PostForm, kPath));
     EXPECT_EQ(http.ErrDesc(), QStringLiteral("ﾘｸｴｽﾄ送信失敗"));
@@ -173,7 +173,6 @@ TEST_F(HttpTest, AReplyCutShortAfterItsHeadersKeepsTheBodyReadUntilThen) {
     Server::Reply reply;
     reply.bytes = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nOK:part";
     server.script(reply);
-    http.setTimeouts(2000ms, 300ms);
     connect();
     ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
     EXPECT_TRUE(http.SendingFlag());

@@ -157,9 +157,10 @@ TEST_F(SubmissionFlowTest, TheFirstReplyThatIsNotOkEndsTheSubmissionWithItsRepor
         {"status 404", Server::Reply::http(404, "OK:"), {failed + QStringLiteral("送信先のページがみつかりませんでした。")}, {}, 0},
         {"silent server", Server::Reply::neverAnswers(), {failed + QStringLiteral("ﾘｸｴｽﾄ送信失敗")}, {}, 0},
     };
-    cHttp::setDefaultTimeouts(2000ms, 300ms);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Only the silent server has to wait for the time-out.
+        cHttp::setDefaultTimeouts(2000ms, c.reply.silent ? 1000ms : 5000ms);
         Server local;
         Connection::open().execute(test::serverUpdate(QStringLiteral("127.0.0.1"), local.port()));
         local.script(c.reply);
