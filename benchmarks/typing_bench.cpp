@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 using namespace quenor;
@@ -63,6 +64,12 @@ public:
     int count = 0;
 };
 
+double threadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[size_t(p * double(v.size() - 1))];
@@ -97,10 +104,12 @@ void BM_OneKeyJudgedRecolouredRepainted(benchmark::State& state) {
 
     PaintCounter paints;
     type->picRtc1()->installEventFilter(&paints);
-    std::vector<double> samples;
+    std::vector<double> samples, cpuSamples;
     samples.reserve(10000);
+    cpuSamples.reserve(10000);
     for (auto _ : state) {
         samples.clear();
+        cpuSamples.clear();
         int n = 0;
         while (samples.size() < 10000) {
             TypeRun& run = type->run();
@@ -113,16 +122,25 @@ void BM_OneKeyJudgedRecolouredRepainted(benchmark::State& state) {
             const QChar key = (++n % 10 == 0) ? QChar(u'#') : expected;
             fake.keyClock.ms += 150;
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuMicros();
             run.Form_KeyPress(key);
+            const double cpuEnd = threadCpuMicros();
             const auto end = std::chrono::steady_clock::now();
             // The key that clears the run also ends it (menu, pauses): not a key's cost.
-            if (run.mbRunning) samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            if (run.mbRunning) {
+                samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+                cpuSamples.push_back(cpuEnd - cpuStart);
+            }
         }
     }
     state.counters["text_paints"] = double(paints.count);
     state.counters["p50_us"] = percentile(samples, 0.50);
     state.counters["p99_us"] = percentile(samples, 0.99);
     state.counters["max_us"] = percentile(samples, 1.0);
+    // The same keys in this thread's CPU time: what the key costs without the
+    // waits for a core that a busy machine adds to the wall clock.
+    state.counters["cpu_p50_us"] = percentile(cpuSamples, 0.50);
+    state.counters["cpu_p99_us"] = percentile(cpuSamples, 0.99);
     screens.reset();
 }
 BENCHMARK(BM_OneKeyJudgedRecolouredRepainted)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -268,11 +268,10 @@ void FrmType::paintEvent(QPaintEvent*) {
     }
 }
 
-void FrmType::textChanged() { picRtc1_->repaint(); }
+void FrmType::textChanged() { picRtc1_->update(); }
 
 void FrmType::keyboardChanged() {
     picKeyBoad0_->setPicture(run_->guide.composite());
-    picKeyBoad0_->repaint();
 }
 
 void FrmType::fuseChanged() {
@@ -281,7 +280,6 @@ void FrmType::fuseChanged() {
 
 void FrmType::kaelChanged(const QString& name) {
     picKael_->setPicture(picture(name));
-    picKael_->repaint();
 }
 
 void FrmType::levelCharacterChanged(int frame) {
@@ -309,6 +307,14 @@ void FrmType::timeOutFrame(int n) {
 }
 
 void FrmType::repaintNow() { repaint(); }
+
+void FrmType::keyShown() {
+    // Everything one key changed, painted in one synchronous pass.
+    QRegion changed;
+    for (const QWidget* w : std::initializer_list<const QWidget*>{picRtc1_, picKeyBoad0_, picKael_, picLvC_})
+        changed += w->geometry();
+    repaint(changed);
+}
 
 void FrmType::runFinished(bool lesson) {
     if (lesson) {

@@ -62,6 +62,7 @@ private:
     void timeOutBegin() override;
     void timeOutFrame(int n) override;
     void repaintNow() override;
+    void keyShown() override;
     void runFinished(bool lesson) override;
 
     void buildControls();

@@ -136,6 +136,7 @@ void TypeRun::Form_KeyPress(QChar key) {
     }
     miMissWait = guide.mzKeyGuide(miRireki, key, expectedChar(), isLesson());
     view_.keyboardChanged();
+    view_.keyShown();
 }
 
 void TypeRun::tmrInterval_Timer() {

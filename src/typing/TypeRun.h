@@ -27,6 +27,7 @@ public:
     virtual void timeOutBegin() = 0;                        // hide the controls, FTOUT, show picBomb
     virtual void timeOutFrame(int n) = 0;                   // TOUT<n>, repainted at once
     virtual void repaintNow() = 0;                          // before a blocking pause
+    virtual void keyShown() = 0;                            // a key's changes, painted at once
     // The run is over and stored: the lesson genre goes back to the menu,
     // the others to the result screen; the typing screen hides.
     virtual void runFinished(bool lesson) = 0;

@@ -114,6 +114,21 @@ TEST_F(FrmTypeTest, EscapePressesTheEndButtonAndAbandonsTheRun) {
     EXPECT_EQ(fake.sleep.pauses, (QList<qint32>{500}));
 }
 
+TEST_F(FrmTypeTest, TheStartButtonDuringARunArmsANewProblemWithNothingStored) {
+    gbSoundDevice = gbSeOn = true;
+    FrmType* type = typingScreen();
+    type->run().mzLoadSounds();
+    ASSERT_TRUE(type->FormIni());
+    QTest::keyClicks(type->picKael(), QStringLiteral("ax"));
+    QTest::mouseClick(type->cmdGo(), Qt::LeftButton);
+    EXPECT_EQ(fake.sleep.pauses, (QList<qint32>{500}));
+    EXPECT_TRUE(type->run().mbReady);
+    EXPECT_FALSE(type->run().mbRunning);
+    EXPECT_EQ(type->run().miPos, 1);
+    EXPECT_EQ(type->run().mtResult.文字ミス数, 0);
+    EXPECT_EQ(type->run().rtc.cells()[0].colour, textColour::White);
+}
+
 TEST_F(FrmTypeTest, TheHelpScreenRestsTheTimerAndTheMusicWhileItIsOpen) {
     gbSoundDevice = gbBgmOn = true;
     FrmType* type = typingScreen();

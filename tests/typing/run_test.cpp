@@ -27,9 +27,10 @@ public:
     void timeOutBegin() override { events << QStringLiteral("timeOutBegin"); }
     void timeOutFrame(int n) override { events << QStringLiteral("TOUT%1").arg(n); }
     void repaintNow() override { events << QStringLiteral("repaint"); }
+    void keyShown() override { ++shownKeys; }
     void runFinished(bool lesson) override { events << (lesson ? QStringLiteral("menu") : QStringLiteral("result")); }
 
-    int texts = 0, keyboards = 0, fuses = 0;
+    int texts = 0, keyboards = 0, fuses = 0, shownKeys = 0;
     QStringList kael, events;
     QList<int> frames;
     QList<bool> timer;
@@ -121,6 +122,8 @@ TEST_F(TypingRun, TheWorkedExampleClearsAndStoresTheRulesValues) {
     EXPECT_EQ(fake.sleep.pauses, (QList<qint32>{2500}));
     EXPECT_EQ(view.events, (QStringList{QStringLiteral("repaint"), QStringLiteral("result")}));
     EXPECT_EQ(view.timer.last(), false);
+    // Every key but the last is painted at once; the last one before the pause.
+    EXPECT_EQ(view.shownKeys, 6);
     // The level character moved for every key but the last.
     EXPECT_EQ(view.frames, (QList<int>{0, 1, 2, 3, 4, 0, 1}));
 }
