@@ -4,6 +4,7 @@
 #include "core/Platform.h"
 #include "core/ui/QtMessageBox.h"
 #include "core/ui/ScreenRegistry.h"
+#include "results/QtPrinterPort.h"
 #include "sound/SdlAudioBackend.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     quenor::MersenneRandom random;
     quenor::DesktopUrl url;
     quenor::SdlAudioBackend audio;
+    quenor::QtPrinterPort printer;
 
     quenor::Platform p;
     p.messages = &messages;
@@ -28,6 +30,7 @@ int main(int argc, char* argv[]) {
     p.random = &random;
     p.url = &url;
     p.audio = &audio;
+    p.printer = &printer;
     p.programFolder = QCoreApplication::applicationDirPath();
     quenor::installPlatform(p);
 

@@ -1,7 +1,200 @@
 #include "results/FrmGraph.h"
 
+#include "core/Database.h"
+#include "core/GlobalState.h"
+#include "core/MessageBox.h"
+#include "core/ui/Artwork.h"
+#include "core/ui/PictureBox.h"
+#include "core/ui/ScreenRegistry.h"
+#include "results/ResultWidgets.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
 namespace quenor {
 
-FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"), QSize(800, 600)) {}
+namespace {
+
+const QString Bgm = QStringLiteral("BGM51.mid");
+const QString Click = QStringLiteral("SE5Click.wav");
+const QRect GraphPlace{36, 96, GraphWidth, GraphHeight};
+const QRect SidePanel{548, 84, 220, 424};
+
+}  // namespace
+
+FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"), QSize(800, 600)) {
+    setFocusPolicy(Qt::StrongFocus);
+    picGraph_ = new PictureBox(this);
+    picGraph_->setObjectName(QStringLiteral("picGraph0"));
+    picGraph_->setGeometry(GraphPlace);
+
+    auto* modeHead = new ArtPicture(QStringLiteral("Choose mode"), QStringLiteral("head_choose_mode"), palette::Sky, this);
+    modeHead->setGeometry(560, 96, 196, 32);
+    const char* modes[] = {"RANDOM", "WORD", "TEXT"};
+    const char* modeArt[] = {"btn_random", "btn_word", "btn_text"};
+    for (int k = 1; k <= 3; ++k) {
+        auto* b = new TwoStateButton(k, QString::fromLatin1(modes[k - 1]), QString::fromLatin1(modeArt[k - 1]), this);
+        b->setObjectName(QStringLiteral("xShGraphMode%1").arg(k));
+        b->setGeometry(584, 132 + (k - 1) * 46, 148, 40);
+        connect(b, &TwoStateButton::clicked, this, [this](int i) { xShGraphMode_Click(i); });
+        modeButtons_[size_t(k - 1)] = b;
+    }
+    auto* itemHead = new ArtPicture(QStringLiteral("Choose item"), QStringLiteral("head_choose_item"), palette::Sky, this);
+    itemHead->setGeometry(560, 280, 196, 32);
+    const char* items[] = {"単語／分", "単語正解率", "文字／秒", "文字正解率"};
+    for (int k = 1; k <= 4; ++k) {
+        const int y = 318 + (k - 1) * 46;
+        auto* b = new TwoStateButton(k, QString::number(k), QStringLiteral("btn_item"), this);
+        b->setObjectName(QStringLiteral("xShGraphItem%1").arg(k));
+        b->setGeometry(572, y, 40, 40);
+        connect(b, &TwoStateButton::clicked, this, [this](int i) { xShGraphItem_Click(i); });
+        itemButtons_[size_t(k - 1)] = b;
+        auto* caption = new QLabel(QString::fromUtf8(items[k - 1]), this);
+        caption->setFont(japaneseFont(17, true));
+        caption->setStyleSheet(QStringLiteral("color: #22313F;"));
+        caption->setGeometry(620, y, 140, 40);
+    }
+
+    cmdEnd_ = new ArtButton(QStringLiteral("Back▶"), QStringLiteral("btn_back"), QColor(0x6C, 0x7A, 0x89), this);
+    cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
+    cmdEnd_->setGeometry(632, 536, 136, 48);
+    connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+
+    tmrBGM_ = new QTimer(this);
+    tmrBGM_->setInterval(100);
+    connect(tmrBGM_, &QTimer::timeout, this, [this] { gzPlayRepeat(mcolBGM, Bgm, SoundMusic); });
+}
+
+bool FrmGraph::formLoad() {
+    mbFormLoaded = mbLoadForm();
+    return mbFormLoaded;
+}
+
+bool FrmGraph::mbLoadForm() {
+    try {
+        gzCenterForm(*this);
+        mbGetGraphData();
+        mclsBGM = std::make_shared<clsMCI>();
+        mclsBGM->setRepeatMode(true);
+        gzAddSound(mcolBGM, mclsBGM, Bgm);
+        mclsSE = std::make_shared<clsMCI>();
+        gzAddSound(mcolSE, mclsSE, Click);
+        return true;
+    } catch (const AppError& e) {
+        giMsgBox(errorTextB(QStringLiteral("frmGraph"), QStringLiteral("mbLoadForm"), e.number(), e.description()));
+        return false;
+    }
+}
+
+bool FrmGraph::mbGetGraphData() {
+    Connection db = Connection::open();
+    Recordset rs = db.openRecordset(graphDataSQL(giUserID));
+    runs_ = readGraphRuns(rs);
+    db.close();
+    return true;
+}
+
+void FrmGraph::FormIni() {
+    pictures_ = std::make_unique<GraphPictures>(screenArtwork(QStringLiteral("graph_panel")), runs_);
+    picGraph_->setPicture(pictures_->axes());
+    graphItem_ = 1;
+    mzGraphShow();
+    show();
+    repaint();
+}
+
+void FrmGraph::mzGraphShow() {
+    if (pictures_ && graphMode_ >= 1 && graphMode_ <= 3 && graphItem_ >= 1 && graphItem_ <= 4) {
+        // One copy of the whole hidden picture onto the visible one.
+        QImage visible = picGraph_->picture();
+        {
+            QPainter p(&visible);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, pictures_->picture(graphMode_, graphItem_));
+        }
+        picGraph_->setPicture(visible);
+        picGraph_->repaint();
+    }
+    for (int k = 1; k <= 3; ++k) xShGraphMode(k)->setPressed(graphMode_ == k);
+    for (int k = 1; k <= 4; ++k) xShGraphItem(k)->setPressed(graphItem_ == k);
+}
+
+void FrmGraph::xShGraphMode_Click(int k) {
+    if (k == graphMode_) {
+        xShGraphMode(k)->setPressed(false);
+        xShGraphMode(k)->setPressed(true);
+        return;
+    }
+    gzPlaySound(mcolSE, Click, 0, SoundEffect);
+    graphMode_ = k;
+    mzGraphShow();
+}
+
+void FrmGraph::xShGraphItem_Click(int k) {
+    if (k == graphItem_) {
+        xShGraphItem(k)->setPressed(false);
+        xShGraphItem(k)->setPressed(true);
+        return;
+    }
+    gzPlaySound(mcolSE, Click, 0, SoundEffect);
+    graphItem_ = k;
+    mzGraphShow();
+}
+
+void FrmGraph::cmdEnd_Click() {
+    gzPlaySound(mcolSE, Click, 300, SoundEffect);
+    auto& screens = ScreenRegistry::instance();
+    if (Screen* result = screens.find(QStringLiteral("frmResult"))) result->show();
+    screens.unload(this);
+}
+
+void FrmGraph::formUnload() {
+    tmrBGM_->stop();
+    gzClearSounds(mcolBGM);
+    gzClearSounds(mcolSE);
+    mclsBGM.reset();
+    mclsSE.reset();
+}
+
+void FrmGraph::formActivate() {
+    tmrBGM_->start();
+    gzPlaySound(mcolBGM, Bgm, 0, SoundMusic);
+    setFocus();
+}
+
+void FrmGraph::formDeactivate() {
+    tmrBGM_->stop();
+    gzStopSounds(mcolBGM);
+    gzStopSounds(mcolSE);
+}
+
+void FrmGraph::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        cmdEnd_->click();
+        return;
+    }
+    Screen::keyPressEvent(e);
+}
+
+void FrmGraph::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QImage background = screenArtwork(QStringLiteral("graph_bg"));
+    if (!background.isNull()) {
+        p.drawImage(rect(), background);
+        return;
+    }
+    paintScreenBackground(p, rect(), windowTitle());
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath panel;
+    panel.addRoundedRect(SidePanel, 8, 8);
+    p.fillPath(panel.translated(0, 2), QColor(0, 0, 0, 40));
+    p.fillPath(panel, palette::Paper);
+    p.setPen(QPen(palette::Ink, 2));
+    p.drawPath(panel);
+    p.drawRoundedRect(QRectF(GraphPlace).adjusted(-3, -3, 3, 3), 4, 4);
+}
 
 }  // namespace quenor

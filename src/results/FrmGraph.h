@@ -1,13 +1,78 @@
 #pragma once
 
 #include "core/ui/Screen.h"
+#include "results/GraphRules.h"
+#include "sound/SoundSet.h"
+
+#include <array>
+#include <memory>
+
+class QTimer;
 
 namespace quenor {
 
+class ArtButton;
+class PictureBox;
+class TwoStateButton;
+
+// Progress graphs of all the user's runs: three modes by four measures,
+// drawn once into hidden pictures; the buttons only choose which is shown.
 class FrmGraph : public Screen {
     Q_OBJECT
 public:
     FrmGraph();
+
+    // Mode shown: 1 random, 2 words, 3 sentences.
+    qint32 GraphMode() const { return graphMode_; }
+    void setGraphMode(qint32 mode) { graphMode_ = mode; }
+    // Measure shown: 1 WPM, 2 word accuracy, 3 CPS, 4 character accuracy.
+    qint32 GraphItem() const { return graphItem_; }
+    void setGraphItem(qint32 item) { graphItem_ = item; }
+    // The load read the runs and made the players.
+    bool LoadForm() const { return mbFormLoaded; }
+
+    // Draws the twelve graphs, selects measure 1, shows the screen.
+    void FormIni();
+
+    // The visible graph and the buttons (tests and screenshots use them).
+    PictureBox* picGraph() const { return picGraph_; }
+    TwoStateButton* xShGraphMode(int k) const { return modeButtons_[size_t(k - 1)]; }
+    TwoStateButton* xShGraphItem(int k) const { return itemButtons_[size_t(k - 1)]; }
+    ArtButton* cmdEnd() const { return cmdEnd_; }
+    const GraphPictures* pictures() const { return pictures_.get(); }
+    const GraphRuns& runs() const { return runs_; }
+
+protected:
+    bool formLoad() override;
+    void formUnload() override;
+    void formActivate() override;
+    void formDeactivate() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool mbLoadForm();
+    bool mbGetGraphData();
+    void mzGraphShow();
+    void xShGraphMode_Click(int k);
+    void xShGraphItem_Click(int k);
+    void cmdEnd_Click();
+
+    qint32 graphMode_ = 1;
+    qint32 graphItem_ = 1;
+    bool mbFormLoaded = false;
+    GraphRuns runs_;
+    std::unique_ptr<GraphPictures> pictures_;
+
+    PictureBox* picGraph_ = nullptr;
+    std::array<TwoStateButton*, 3> modeButtons_{};
+    std::array<TwoStateButton*, 4> itemButtons_{};
+    ArtButton* cmdEnd_ = nullptr;
+    QTimer* tmrBGM_ = nullptr;
+    SoundSet mcolBGM;
+    SoundSet mcolSE;
+    std::shared_ptr<clsMCI> mclsBGM;
+    std::shared_ptr<clsMCI> mclsSE;
 };
 
 }  // namespace quenor

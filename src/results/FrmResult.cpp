@@ -1,15 +1,139 @@
 #include "results/FrmResult.h"
 
+#include "core/GlobalState.h"
+#include "core/Lookup.h"
+#include "core/MessageBox.h"
+#include "core/ui/Artwork.h"
+#include "core/ui/ScreenRegistry.h"
+#include "results/FrmGraph.h"
+#include "results/ResultWidgets.h"
+#include "screens/FrmMenu.h"
+
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
 
 namespace quenor {
 
+namespace {
+
+const QString Bgm = QStringLiteral("BGM41.mid");
+const QString Click = QStringLiteral("SE4Click.wav");
+const QColor BackHue{0x6C, 0x7A, 0x89};
+const QRect Panel{32, 80, 736, 440};
+const QRect LevelBadge{448, 92, 112, 84};
+
+struct Field {
+    ResultLabel label;
+    const char* heading;
+};
+// Left column: counts and rates; right column: keys, mode, surplus, time.
+const Field LeftColumn[] = {
+    {ResultLabel::lblSumChar, "総文字数"},        {ResultLabel::lblSumWord, "総単語数"},
+    {ResultLabel::lblMissChar, "文字ミス"},       {ResultLabel::lblMissWord, "単語ミス"},
+    {ResultLabel::lblCorrectChar, "文字正解率(%)"}, {ResultLabel::lblCorrectWord, "単語正解率(%)"},
+    {ResultLabel::lblCharPerSec, "文字／秒"},     {ResultLabel::lblWordPerMin, "単語／分"},
+};
+const Field RightColumn[] = {
+    {ResultLabel::lblFastKey, "速いキー"}, {ResultLabel::lblSlowKey, "遅いキー"}, {ResultLabel::lblMode, "モード"},
+    {ResultLabel::lblYobun, "余分キー"},   {ResultLabel::lblSumTime, "総時間"},
+};
+
+QLabel* heading(const QString& text, const QRect& place, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(place);
+    l->setFont(japaneseFont(16, true));
+    l->setStyleSheet(QStringLiteral("color: #22313F;"));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+}  // namespace
+
 FrmResult::FrmResult() : Screen(QStringLiteral("frmResult"), QStringLiteral("タイピング結果"), QSize(800, 600)) {
+    buildControls();
+}
+
+void FrmResult::buildControls() {
+    setFocusPolicy(Qt::StrongFocus);  // key preview: the screen sees every key
     lblFlgForm_ = new QLabel(this);
     lblFlgForm_->setObjectName(QStringLiteral("lblFlgForm"));
     lblFlgForm_->hide();
-    lblName_ = new QLabel(this);
-    lblName_->setObjectName(QStringLiteral("lblName"));
+
+    new ArtPicture(QStringLiteral("Name"), QStringLiteral("head_name"), palette::Sky, this);
+    findChildren<ArtPicture*>().last()->setGeometry(52, 96, 96, 36);
+    new ArtPicture(QStringLiteral("Date"), QStringLiteral("head_date"), palette::Sky, this);
+    findChildren<ArtPicture*>().last()->setGeometry(52, 140, 96, 36);
+    lblName_ = addValueLabel(ResultLabel::lblName, QRect(156, 96, 270, 36), Qt::AlignLeft | Qt::AlignVCenter, 22);
+    addValueLabel(ResultLabel::lblDay, QRect(156, 140, 270, 36), Qt::AlignLeft | Qt::AlignVCenter, 22);
+    addValueLabel(ResultLabel::lblLevel, LevelBadge.adjusted(0, 30, 0, 0), Qt::AlignCenter, 36);
+    addValueLabel(ResultLabel::lblNum, QRect(448, 192, 60, 32), Qt::AlignRight | Qt::AlignVCenter, 22);
+    heading(QStringLiteral("回目の結果"), QRect(514, 192, 120, 32), this);
+
+    for (int i = 0; i < 8; ++i) {
+        const int y = 196 + i * 38;
+        heading(QString::fromUtf8(LeftColumn[i].heading), QRect(56, y, 150, 32), this);
+        addValueLabel(LeftColumn[i].label, QRect(210, y, 150, 32), Qt::AlignRight | Qt::AlignVCenter, 22);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const int y = 292 + i * 38;
+        heading(QString::fromUtf8(RightColumn[i].heading), QRect(448, y, 110, 32), this);
+        const Qt::Alignment align = RightColumn[i].label == ResultLabel::lblMode ||
+                                            RightColumn[i].label == ResultLabel::lblFastKey ||
+                                            RightColumn[i].label == ResultLabel::lblSlowKey
+                                        ? Qt::AlignCenter
+                                        : Qt::AlignRight | Qt::AlignVCenter;
+        addValueLabel(RightColumn[i].label, QRect(566, y, 170, 32), align, 22);
+    }
+
+    imgState_[0] = new ArtPicture(QStringLiteral("Perfect!"), QStringLiteral("state_perfect"), palette::Pond, this);
+    imgState_[1] = new ArtPicture(QStringLiteral("Time Out"), QStringLiteral("state_timeout"), palette::Red, this);
+    for (int i = 0; i < 2; ++i) {
+        imgState_[size_t(i)]->setObjectName(QStringLiteral("imgState%1").arg(i));
+        imgState_[size_t(i)]->setGeometry(572, 92, 184, 84);
+    }
+
+    udcResultNum_ = new UpDownControl(this);
+    udcResultNum_->setObjectName(QStringLiteral("udcResultNum"));
+    udcResultNum_->setGeometry(464, 226, 44, 48);
+    connect(udcResultNum_, &UpDownControl::upClicked, this, [this] { udcResultNum_Change(true); });
+    connect(udcResultNum_, &UpDownControl::downClicked, this, [this] { udcResultNum_Change(false); });
+
+    cmdPrint_ = new ArtButton(QStringLiteral("Print"), QStringLiteral("btn_print"), palette::Sky.darker(120), this);
+    cmdGraph_ = new ArtButton(QStringLiteral("Graph"), QStringLiteral("btn_graph"), palette::Pond, this);
+    cmdSend_ = new ArtButton(QStringLiteral("いますぐ送る"), QStringLiteral("btn_send"), palette::Orange, this);
+    cmdEnd_ = new ArtButton(QStringLiteral("Back▶"), QStringLiteral("btn_back"), BackHue, this);
+    cmdPrint_->setGeometry(40, 536, 130, 48);
+    cmdGraph_->setGeometry(184, 536, 130, 48);
+    cmdSend_->setGeometry(328, 536, 170, 48);
+    cmdEnd_->setGeometry(632, 536, 136, 48);
+    cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
+    cmdGraph_->setObjectName(QStringLiteral("cmdGraph"));
+    cmdSend_->setObjectName(QStringLiteral("cmdSend"));
+    cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
+    cmdPrint_->setEnabled(false);  // until a run is on display
+    connect(cmdPrint_, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdGraph_, &QPushButton::clicked, this, [this] { cmdGraph_Click(); });
+    connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+    connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+
+    tmrBGM_ = new QTimer(this);
+    tmrBGM_->setInterval(100);
+    connect(tmrBGM_, &QTimer::timeout, this, [this] { gzPlayRepeat(mcolBGM, Bgm, SoundMusic); });
+}
+
+QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx) {
+    auto* l = new QLabel(this);
+    l->setObjectName(resultLabelName(label));
+    l->setGeometry(place);
+    l->setAlignment(align);
+    l->setFont(japaneseFont(fontPx, label == ResultLabel::lblLevel));
+    l->setStyleSheet(label == ResultLabel::lblLevel ? QStringLiteral("color: white;")
+                                                     : QStringLiteral("color: #22313F;"));
+    labels_[size_t(label)] = l;
+    return l;
 }
 
 void FrmResult::setFlgForm(const QString& form) { lblFlgForm_->setText(form); }
@@ -17,5 +141,208 @@ void FrmResult::setFlgForm(const QString& form) { lblFlgForm_->setText(form); }
 QString FrmResult::flgForm() const { return lblFlgForm_->text(); }
 
 QString FrmResult::userName() const { return lblName_->text(); }
+
+int FrmResult::imgStateOnTop() const {
+    for (int i = 0; i < 2; ++i)
+        if (!imgState_[size_t(i)]->isHidden()) return i;
+    return -1;
+}
+
+bool FrmResult::formLoad() {
+    gzCenterForm(*this);
+    mzResultClear();
+    bool shown = false;
+    if (mbModDbOpen()) shown = mbGetResult(msLastResultSQL(giUserID)) && !valueLabel(ResultLabel::lblNum)->text().isEmpty();
+    if (shown) {
+        for (QWidget* w : {static_cast<QWidget*>(cmdPrint_), static_cast<QWidget*>(cmdGraph_),
+                           static_cast<QWidget*>(cmdSend_), static_cast<QWidget*>(udcResultNum_)})
+            w->setEnabled(true);
+    } else {
+        enterNoRunState(true);
+    }
+    mclsBGM = std::make_shared<clsMCI>();
+    mclsBGM->setRepeatMode(true);
+    gzAddSound(mcolBGM, mclsBGM, Bgm);
+    mclsSE = std::make_shared<clsMCI>();
+    gzAddSound(mcolSE, mclsSE, Click);
+    return true;
+}
+
+void FrmResult::formUnload() {
+    tmrBGM_->stop();
+    gzClearSounds(mcolBGM);
+    gzClearSounds(mcolSE);
+    mclsBGM.reset();
+    mclsSE.reset();
+    if (mbDBOpen && mDB) mDB->close();  // the close of a cheap handle raises nothing
+    mbDBOpen = false;
+    mDB.reset();
+}
+
+void FrmResult::formActivate() {
+    tmrBGM_->start();
+    gzPlaySound(mcolBGM, Bgm, 0, SoundMusic);
+}
+
+void FrmResult::formDeactivate() {
+    tmrBGM_->stop();
+    gzStopSounds(mcolBGM);
+    gzStopSounds(mcolSE);
+}
+
+bool FrmResult::mbModDbOpen() {
+    mbDBOpen = false;
+    try {
+        mDB.emplace(Connection::open());
+        mbDBOpen = true;
+        return true;
+    } catch (const AppError& e) {
+        giMsgBox(errorTextA(QStringLiteral("mbModDbOpen"), e.description()));
+        return false;
+    }
+}
+
+bool FrmResult::mbGetResult(const QString& sql) {
+    try {
+        if (!mDB) throw AppError(3420, QStringLiteral("オブジェクトが無効です。"));
+        const Recordset rs = mDB->openRecordset(sql);
+        if (rs.eof()) return true;
+        fillResultLabels(
+            rs, [this](const QString& clear) { msClear_ = clear; },
+            [this](ResultLabel label, const QString& text) { valueLabel(label)->setText(text); });
+        showState(isTimeOut(msClear_) ? 1 : 0);
+        return true;
+    } catch (const AppError& e) {
+        giMsgBox(errorTextA(QStringLiteral("mbGetResult"), e.description()));
+        return false;
+    }
+}
+
+void FrmResult::mzResultClear() {
+    for (QLabel* l : labels_) l->clear();
+}
+
+void FrmResult::enterNoRunState(bool alsoGraphAndSend) {
+    mzResultClear();
+    cmdPrint_->setEnabled(false);
+    udcResultNum_->setEnabled(false);
+    if (alsoGraphAndSend) {
+        cmdGraph_->setEnabled(false);
+        cmdSend_->setEnabled(false);
+    }
+    for (ArtPicture* p : imgState_) p->hide();
+}
+
+void FrmResult::showState(int onTop) {
+    // The two pictures lie on top of each other; only the top one is seen.
+    imgState_[size_t(onTop)]->show();
+    imgState_[size_t(onTop)]->raise();
+    imgState_[size_t(1 - onTop)]->hide();
+}
+
+void FrmResult::udcResultNum_Change(bool up) {
+    gzPlaySound(mcolSE, Click, 0, SoundEffect);
+    bool ok = false;
+    try {
+        const qint16 n = toInt16(valueLabel(ResultLabel::lblNum)->text());
+        ok = mbGetResult(up ? msNextResultSQL(giUserID, n) : msPrevResultSQL(giUserID, n));
+    } catch (const AppError& e) {
+        giMsgBox(errorTextA(QStringLiteral("mbGetResult"), e.description()));
+    }
+    if (ok) {
+        cmdPrint_->setEnabled(true);
+        udcResultNum_->setEnabled(true);
+    } else {
+        enterNoRunState(false);
+    }
+}
+
+void FrmResult::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        cmdEnd_->click();
+        return;
+    }
+    if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && udcResultNum_->isEnabled()) {
+        udcResultNum_Change(e->key() == Qt::Key_Up);
+        return;
+    }
+    Screen::keyPressEvent(e);
+}
+
+void FrmResult::cmdEnd_Click() {
+    gzPlaySound(mcolSE, Click, 0, SoundEffect);
+    auto& screens = ScreenRegistry::instance();
+    const QString target = flgForm();
+    if (target == QStringLiteral("Menu")) {
+        screens.form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+    } else if (target == QStringLiteral("Name")) {
+        Screen* name = screens.load(QStringLiteral("frmName"));
+        name->show();
+        name->repaint();
+    } else {
+        giMsgBox(errorTextA(QStringLiteral("cmdEnd_Click"), target));
+    }
+    screens.unload(this);
+}
+
+void FrmResult::cmdGraph_Click() {
+    gzPlaySound(mcolSE, Click, 500, SoundEffect);
+    auto& screens = ScreenRegistry::instance();
+    auto* graph = screens.form<FrmGraph>(QStringLiteral("frmGraph"));
+    if (!graph->LoadForm()) {
+        // A graph screen that could not read its data is not kept: the next
+        // press of Graph loads it afresh and may succeed.
+        screens.unload(graph);
+        return;
+    }
+    graph->setGraphMode(graphModeFor(valueLabel(ResultLabel::lblMode)->text()));
+    graph->FormIni();
+    hide();
+}
+
+void FrmResult::cmdSend_Click() {
+    Screen* send = ScreenRegistry::instance().load(QStringLiteral("frmSend"));
+    if (send->Loaded()) send->showModal(this);
+}
+
+void FrmResult::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QImage background = screenArtwork(QStringLiteral("result_bg"));
+    if (!background.isNull()) {
+        p.drawImage(rect(), background);
+    } else {
+        paintScreenBackground(p, rect(), windowTitle());
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath panel;
+        panel.addRoundedRect(Panel, 8, 8);
+        p.fillPath(panel.translated(0, 2), QColor(0, 0, 0, 40));
+        p.fillPath(panel, palette::Paper);
+        p.setPen(QPen(palette::Ink, 2));
+        p.drawPath(panel);
+    }
+    // The level badge under lblLevel.
+    const QImage badge = screenArtwork(QStringLiteral("badge_level"));
+    if (!badge.isNull()) {
+        p.drawImage(LevelBadge, badge);
+    } else {
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(LevelBadge, 10, 10);
+        p.fillPath(path, palette::Orange);
+        p.setPen(QPen(palette::Ink, 2));
+        p.drawPath(path);
+        p.setPen(Qt::white);
+        p.setFont(japaneseFont(15, true));
+        p.drawText(LevelBadge.adjusted(0, 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("LEVEL"));
+    }
+    // Rules under the values.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 2));
+    for (QLabel* l : labels_) {
+        if (l == valueLabel(ResultLabel::lblLevel)) continue;
+        const QRect g = l->geometry();
+        p.drawLine(g.left(), g.bottom() + 2, g.right(), g.bottom() + 2);
+    }
+}
 
 }  // namespace quenor

@@ -1,14 +1,26 @@
 #pragma once
 
+#include "core/Database.h"
 #include "core/ui/Screen.h"
+#include "results/ResultRules.h"
+#include "sound/SoundSet.h"
 
 #include <QString>
 
+#include <array>
+#include <optional>
+
 class QLabel;
+class QTimer;
 
 namespace quenor {
 
-// The result of the newest run and the user's history of runs.
+class ArtButton;
+class ArtPicture;
+class UpDownControl;
+
+// The result of the newest run and the user's history of runs, one run at a
+// time, stepped in run-number order.
 class FrmResult : public Screen {
     Q_OBJECT
 public:
@@ -24,9 +36,60 @@ public:
     QLabel* lblName() const { return lblName_; }
     QString userName() const;
 
+    // The value label of a field, and the Clear of the run on display.
+    QLabel* valueLabel(ResultLabel label) const { return labels_[size_t(label)]; }
+    const QString& msClear() const { return msClear_; }
+    // The state picture on top: 0 Perfect!, 1 Time Out, -1 none (No run).
+    int imgStateOnTop() const;
+
+    // The buttons and the up-down control (their clicks are the screen's
+    // events).
+    ArtButton* cmdPrint() const { return cmdPrint_; }
+    ArtButton* cmdGraph() const { return cmdGraph_; }
+    ArtButton* cmdSend() const { return cmdSend_; }
+    ArtButton* cmdEnd() const { return cmdEnd_; }
+    UpDownControl* udcResultNum() const { return udcResultNum_; }
+
+protected:
+    bool formLoad() override;
+    void formUnload() override;
+    void formActivate() override;
+    void formDeactivate() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
 private:
+    void buildControls();
+    QLabel* addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx);
+    bool mbModDbOpen();
+    bool mbGetResult(const QString& sql);
+    void mzResultClear();
+    void enterNoRunState(bool alsoGraphAndSend);
+    void showState(int onTop);
+    void udcResultNum_Change(bool up);
+    void cmdEnd_Click();
+    void cmdGraph_Click();
+    void cmdSend_Click();
+    void cmdPrint_Click();  // ResultPrint.cpp
+
     QLabel* lblFlgForm_ = nullptr;
     QLabel* lblName_ = nullptr;
+    std::array<QLabel*, ResultLabelCount> labels_{};
+    std::array<ArtPicture*, 2> imgState_{};
+    ArtButton* cmdPrint_ = nullptr;
+    ArtButton* cmdGraph_ = nullptr;
+    ArtButton* cmdSend_ = nullptr;
+    ArtButton* cmdEnd_ = nullptr;
+    UpDownControl* udcResultNum_ = nullptr;
+    QTimer* tmrBGM_ = nullptr;
+
+    std::optional<Connection> mDB;
+    bool mbDBOpen = false;
+    QString msClear_;
+    SoundSet mcolBGM;
+    SoundSet mcolSE;
+    std::shared_ptr<clsMCI> mclsBGM;
+    std::shared_ptr<clsMCI> mclsSE;
 };
 
 }  // namespace quenor

@@ -1,0 +1,88 @@
+// Printing the run on display as a one-page result sheet.
+#include "core/AppError.h"
+#include "core/MessageBox.h"
+#include "core/Platform.h"
+#include "core/ui/PictureBox.h"
+#include "core/ui/ScreenRegistry.h"
+#include "results/FrmPic.h"
+#include "results/FrmResult.h"
+#include "results/PrinterPort.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <optional>
+
+namespace quenor {
+
+namespace {
+
+// Fills the sheet from the screen's labels (never from the database, so the
+// sheet always matches the screen) and renders it into picBase(1).
+void fillAndRender(FrmPic& sheet, const FrmResult& screen) {
+    for (const SheetField& f : SheetFields) {
+        QLabel* from = screen.findChild<QLabel*>(QString::fromLatin1(f.resultLabel));
+        QLabel* to = sheet.sheetLabel(QString::fromLatin1(f.sheetLabel));
+        if (!from || !to) throw AppError(2000, QStringLiteral("印刷用紙のラベルがありません。"));
+        to->setText(from->text());
+    }
+    sheet.showState(isTimeOut(screen.msClear()) ? 1 : 0);
+    sheet.setPraise(praiseLine(screen.msClear(), sheet.sheetLabel(QStringLiteral("lblWrdOK"))->text()));
+    sheet.repaint();
+    gzPaintToPicture(sheet.picBase0(), sheet.picBase1());
+}
+
+// The page-handling steps: each may fail without stopping the others; the
+// description of the last failure is returned.
+std::optional<QString> printCentred(PrinterPort& printer, const QImage& picture) {
+    std::optional<QString> lastError;
+    float x = 0;
+    float y = 0;
+    try {
+        const QSizeF page = printer.pageSizeTwips();
+        x = float((page.width() - picture.width() * TwipsPerPixel) / 2);
+        y = float((page.height() - picture.height() * TwipsPerPixel) / 2);
+    } catch (const AppError& e) {
+        lastError = e.description();
+    }
+    try {
+        printer.drawPicture(picture, QPointF(x, y));
+    } catch (const AppError& e) {
+        lastError = e.description();
+    }
+    try {
+        printer.endDoc();
+    } catch (const AppError& e) {
+        lastError = e.description();
+    }
+    return lastError;
+}
+
+}  // namespace
+
+void FrmResult::cmdPrint_Click() {
+    setEnabled(false);
+    gzPlaySound(mcolSE, QStringLiteral("SE4Click.wav"), 0, SoundEffect);
+    bool waitCursor = false;
+    auto& screens = ScreenRegistry::instance();
+    try {
+        PrinterPort* printer = platform().printer;
+        if (!printer) throw AppError(482, QStringLiteral("プリンターがありません。"));
+        // Cancelling the printer dialog prints nothing.
+        if (printer->choosePrinter(this)) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            waitCursor = true;
+            auto* sheet = screens.form<FrmPic>(QStringLiteral("frmPic"));
+            fillAndRender(*sheet, *this);
+            if (const auto error = printCentred(*printer, sheet->picBase1().picture())) giMsgBox(*error);
+            screens.unload(sheet);
+        }
+    } catch (const AppError&) {
+        // Choosing the printer, filling or rendering the sheet failed:
+        // nothing is printed and nothing is said.
+    }
+    if (waitCursor) QApplication::restoreOverrideCursor();
+    setEnabled(true);
+}
+
+}  // namespace quenor

@@ -1,0 +1,128 @@
+#include "ResultFixture.h"
+#include "app/Main.h"
+#include "core/GlobalState.h"
+#include "core/ui/PictureBox.h"
+#include "core/ui/ScreenRegistry.h"
+#include "results/FrmGraph.h"
+#include "results/ResultWidgets.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <gtest/gtest.h>
+
+using namespace quenor;
+
+namespace {
+
+// 39 random runs, then 3 word runs (the user's runs 40 to 42) at WPM 50.
+QStringList mixedRuns() {
+    QStringList sql{test::insertUserSql(1, QStringLiteral("たろう"))};
+    for (int n = 1; n <= 42; ++n) {
+        test::StoredRun run;
+        run.kaisu = n;
+        run.mode = n <= 39 ? QStringLiteral("ﾗﾝﾀﾞﾑ") : QStringLiteral("単語");
+        run.wpm = n <= 39 ? 20 : 50;
+        run.level = n <= 39 ? 2 : 9;
+        sql << test::insertRunSql(run);
+    }
+    return sql;
+}
+
+class GraphScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screens.reset();
+        defineScreens();
+        giUserID = 1;
+        gbSoundDevice = true;
+        gbSeOn = true;
+        gbBgmOn = true;
+    }
+    void TearDown() override {
+        screens.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FrmGraph* open(int mode) {
+        auto* graph = screens.form<FrmGraph>(QStringLiteral("frmGraph"));
+        EXPECT_TRUE(graph->LoadForm());
+        graph->setGraphMode(mode);
+        graph->FormIni();
+        return graph;
+    }
+    int clicks() const { return int(fake.audio.callsNamed().count(QStringLiteral("play SE5Click.wav"))); }
+
+    test::TempProgramFolder folder{mixedRuns()};
+    test::FakePlatform fake{folder.path()};
+    ScreenRegistry& screens = ScreenRegistry::instance();
+};
+
+TEST_F(GraphScreenTest, TheAxisCountsTheRunsOfTheShownModeOnly) {
+    FrmGraph* graph = open(2);
+    EXPECT_EQ(graph->runs().mtRandom.size(), 40u);
+    EXPECT_EQ(graph->runs().mtWord.size(), 4u);
+    // The third word run (the user's 42nd) sits at position 3 of 10, in blue.
+    const QImage& shown = graph->picGraph()->picture();
+    EXPECT_EQ(shown.pixel(170, 185) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(shown, graph->pictures()->picture(2, 1));
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_TRUE(graph->xShGraphMode(2)->pressed());
+    EXPECT_FALSE(graph->xShGraphMode(1)->pressed());
+    EXPECT_TRUE(graph->xShGraphItem(1)->pressed());
+}
+
+TEST_F(GraphScreenTest, ModeAndMeasureButtonsCopyTheChosenGraphWithAClick) {
+    FrmGraph* graph = open(3);
+    QTest::mouseClick(graph->xShGraphMode(1), Qt::LeftButton);
+    EXPECT_EQ(graph->GraphMode(), 1);
+    EXPECT_EQ(graph->picGraph()->picture(), graph->pictures()->picture(1, 1));
+    QTest::mouseClick(graph->xShGraphItem(4), Qt::LeftButton);
+    EXPECT_EQ(graph->GraphItem(), 4);
+    EXPECT_EQ(graph->picGraph()->picture(), graph->pictures()->picture(1, 4));
+    EXPECT_TRUE(graph->xShGraphMode(1)->pressed());
+    EXPECT_FALSE(graph->xShGraphMode(3)->pressed());
+    EXPECT_TRUE(graph->xShGraphItem(4)->pressed());
+    EXPECT_FALSE(graph->xShGraphItem(1)->pressed());
+    EXPECT_EQ(clicks(), 2);
+    EXPECT_TRUE(fake.sleep.pauses.isEmpty());
+}
+
+TEST_F(GraphScreenTest, ThePressedButtonStaysPressedAndMakesNoSound) {
+    FrmGraph* graph = open(1);
+    QTest::mouseClick(graph->xShGraphMode(1), Qt::LeftButton);
+    QTest::mouseClick(graph->xShGraphItem(1), Qt::LeftButton);
+    EXPECT_TRUE(graph->xShGraphMode(1)->pressed());
+    EXPECT_TRUE(graph->xShGraphItem(1)->pressed());
+    EXPECT_EQ(clicks(), 0);
+}
+
+TEST_F(GraphScreenTest, EscGoesBackAfterTheShortClickAndUnloads) {
+    FrmGraph* graph = open(1);
+    QTest::keyClick(graph, Qt::Key_Escape);
+    EXPECT_EQ(screens.find(QStringLiteral("frmGraph")), nullptr);
+    EXPECT_EQ(fake.sleep.pauses, (QList<qint32>{300}));
+    EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(GraphScreenTest, MusicStartsOnActivationAndKeepsLooping) {
+    FrmGraph* graph = open(1);
+    fake.audio.calls.clear();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(graph, &activate);
+    EXPECT_EQ(fake.audio.callsNamed().count(QStringLiteral("play BGM51.mid")), 1);
+    for (qint32 id : fake.audio.files.keys())
+        if (fake.audio.files[id] == QStringLiteral("BGM51.mid")) fake.audio.finish(id);
+    auto* timer = graph->findChild<QTimer*>();
+    ASSERT_TRUE(timer && timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+    QTimerEvent tick(timer->timerId());  // one tick of the music timer
+    QApplication::sendEvent(timer, &tick);
+    EXPECT_GE(fake.audio.callsNamed().count(QStringLiteral("play BGM51.mid")), 2);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(graph, &deactivate);
+    EXPECT_TRUE(fake.audio.playing.isEmpty());
+}
+
+}  // namespace
