@@ -20,8 +20,8 @@ namespace {
 
 const QString Bgm = QStringLiteral("BGM51.mid");
 const QString Click = QStringLiteral("SE5Click.wav");
-const QRect GraphPlace{36, 96, GraphWidth, GraphHeight};
-const QRect SidePanel{548, 84, 220, 424};
+const QRect GraphPlace{52, 104, GraphWidth, GraphHeight};
+const QRect SidePanel{556, 88, 204, 420};
 
 }  // namespace
 
@@ -31,36 +31,36 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
     picGraph_->setObjectName(QStringLiteral("picGraph0"));
     picGraph_->setGeometry(GraphPlace);
 
-    auto* modeHead = new ArtPicture(QStringLiteral("Choose mode"), QStringLiteral("head_choose_mode"), palette::Sky, this);
-    modeHead->setGeometry(560, 96, 196, 32);
+    auto* modeHead = new ArtPicture(QStringLiteral("Choose mode"), QStringLiteral("head_choose"), palette::Sky, this);
+    modeHead->setGeometry(588, 98, 140, 34);
     const char* modes[] = {"RANDOM", "WORD", "TEXT"};
     const char* modeArt[] = {"btn_random", "btn_word", "btn_text"};
     for (int k = 1; k <= 3; ++k) {
         auto* b = new TwoStateButton(k, QString::fromLatin1(modes[k - 1]), QString::fromLatin1(modeArt[k - 1]), this);
         b->setObjectName(QStringLiteral("xShGraphMode%1").arg(k));
-        b->setGeometry(584, 132 + (k - 1) * 46, 148, 40);
+        b->setGeometry(588, 136 + (k - 1) * 48, 140, 44);
         connect(b, &TwoStateButton::clicked, this, [this](int i) { xShGraphMode_Click(i); });
         modeButtons_[size_t(k - 1)] = b;
     }
-    auto* itemHead = new ArtPicture(QStringLiteral("Choose item"), QStringLiteral("head_choose_item"), palette::Sky, this);
-    itemHead->setGeometry(560, 280, 196, 32);
+    auto* itemHead = new ArtPicture(QStringLiteral("Choose item"), QStringLiteral("head_choose"), palette::Sky, this);
+    itemHead->setGeometry(588, 284, 140, 34);
     const char* items[] = {"単語／分", "単語正解率", "文字／秒", "文字正解率"};
     for (int k = 1; k <= 4; ++k) {
-        const int y = 318 + (k - 1) * 46;
+        const int y = 324 + (k - 1) * 44;
         auto* b = new TwoStateButton(k, QString::number(k), QStringLiteral("btn_item"), this);
         b->setObjectName(QStringLiteral("xShGraphItem%1").arg(k));
-        b->setGeometry(572, y, 40, 40);
+        b->setGeometry(570, y, 38, 38);
         connect(b, &TwoStateButton::clicked, this, [this](int i) { xShGraphItem_Click(i); });
         itemButtons_[size_t(k - 1)] = b;
         auto* caption = new QLabel(QString::fromUtf8(items[k - 1]), this);
         caption->setFont(japaneseFont(17, true));
         caption->setStyleSheet(QStringLiteral("color: #22313F;"));
-        caption->setGeometry(620, y, 140, 40);
+        caption->setGeometry(616, y, 140, 38);
     }
 
     cmdEnd_ = new ArtButton(QStringLiteral("Back▶"), QStringLiteral("btn_back"), QColor(0x6C, 0x7A, 0x89), this);
     cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
-    cmdEnd_->setGeometry(632, 536, 136, 48);
+    cmdEnd_->setGeometry(620, 540, 140, 44);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
 
     tmrBGM_ = new QTimer(this);
@@ -181,7 +181,7 @@ void FrmGraph::keyPressEvent(QKeyEvent* e) {
 
 void FrmGraph::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage background = screenArtwork(QStringLiteral("graph_bg"));
+    const QImage background = screenArtwork(QStringLiteral("bg_graph"));
     if (!background.isNull()) {
         p.drawImage(rect(), background);
         return;

@@ -120,7 +120,7 @@ protected:
 
 private:
     void paintBackground(QPainter& p) {
-        const QImage art = screenArtwork(QStringLiteral("sheet"));
+        const QImage art = screenArtwork(QStringLiteral("sheet_bg"));
         if (!art.isNull()) {
             p.drawImage(rect(), art);
             return;

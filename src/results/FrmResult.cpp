@@ -22,8 +22,8 @@ namespace {
 const QString Bgm = QStringLiteral("BGM41.mid");
 const QString Click = QStringLiteral("SE4Click.wav");
 const QColor BackHue{0x6C, 0x7A, 0x89};
-const QRect Panel{32, 80, 736, 440};
-const QRect LevelBadge{448, 92, 112, 84};
+const QRect Panel{40, 88, 720, 420};
+const QRect LevelBadge{448, 192, 100, 84};
 
 struct Field {
     ResultLabel label;
@@ -63,14 +63,14 @@ void FrmResult::buildControls() {
     lblFlgForm_->hide();
 
     new ArtPicture(QStringLiteral("Name"), QStringLiteral("head_name"), palette::Sky, this);
-    findChildren<ArtPicture*>().last()->setGeometry(52, 96, 96, 36);
+    findChildren<ArtPicture*>().last()->setGeometry(56, 100, 140, 34);
     new ArtPicture(QStringLiteral("Date"), QStringLiteral("head_date"), palette::Sky, this);
-    findChildren<ArtPicture*>().last()->setGeometry(52, 140, 96, 36);
-    lblName_ = addValueLabel(ResultLabel::lblName, QRect(156, 96, 270, 36), Qt::AlignLeft | Qt::AlignVCenter, 22);
-    addValueLabel(ResultLabel::lblDay, QRect(156, 140, 270, 36), Qt::AlignLeft | Qt::AlignVCenter, 22);
+    findChildren<ArtPicture*>().last()->setGeometry(56, 142, 140, 34);
+    lblName_ = addValueLabel(ResultLabel::lblName, QRect(204, 100, 236, 34), Qt::AlignLeft | Qt::AlignVCenter, 22);
+    addValueLabel(ResultLabel::lblDay, QRect(204, 142, 236, 34), Qt::AlignLeft | Qt::AlignVCenter, 22);
     addValueLabel(ResultLabel::lblLevel, LevelBadge.adjusted(0, 30, 0, 0), Qt::AlignCenter, 36);
-    addValueLabel(ResultLabel::lblNum, QRect(448, 192, 60, 32), Qt::AlignRight | Qt::AlignVCenter, 22);
-    heading(QStringLiteral("回目の結果"), QRect(514, 192, 120, 32), this);
+    addValueLabel(ResultLabel::lblNum, QRect(560, 204, 56, 32), Qt::AlignRight | Qt::AlignVCenter, 22);
+    heading(QStringLiteral("回目の結果"), QRect(620, 204, 120, 32), this);
 
     for (int i = 0; i < 8; ++i) {
         const int y = 196 + i * 38;
@@ -78,7 +78,7 @@ void FrmResult::buildControls() {
         addValueLabel(LeftColumn[i].label, QRect(210, y, 150, 32), Qt::AlignRight | Qt::AlignVCenter, 22);
     }
     for (int i = 0; i < 5; ++i) {
-        const int y = 292 + i * 38;
+        const int y = 292 + i * 40;
         heading(QString::fromUtf8(RightColumn[i].heading), QRect(448, y, 110, 32), this);
         const Qt::Alignment align = RightColumn[i].label == ResultLabel::lblMode ||
                                             RightColumn[i].label == ResultLabel::lblFastKey ||
@@ -92,12 +92,12 @@ void FrmResult::buildControls() {
     imgState_[1] = new ArtPicture(QStringLiteral("Time Out"), QStringLiteral("state_timeout"), palette::Red, this);
     for (int i = 0; i < 2; ++i) {
         imgState_[size_t(i)]->setObjectName(QStringLiteral("imgState%1").arg(i));
-        imgState_[size_t(i)]->setGeometry(572, 92, 184, 84);
+        imgState_[size_t(i)]->setGeometry(484, 96, 260, 90);
     }
 
     udcResultNum_ = new UpDownControl(this);
     udcResultNum_->setObjectName(QStringLiteral("udcResultNum"));
-    udcResultNum_->setGeometry(464, 226, 44, 48);
+    udcResultNum_->setGeometry(572, 240, 44, 44);
     connect(udcResultNum_, &UpDownControl::upClicked, this, [this] { udcResultNum_Change(true); });
     connect(udcResultNum_, &UpDownControl::downClicked, this, [this] { udcResultNum_Change(false); });
 
@@ -105,10 +105,10 @@ void FrmResult::buildControls() {
     cmdGraph_ = new ArtButton(QStringLiteral("Graph"), QStringLiteral("btn_graph"), palette::Pond, this);
     cmdSend_ = new ArtButton(QStringLiteral("いますぐ送る"), QStringLiteral("btn_send"), palette::Orange, this);
     cmdEnd_ = new ArtButton(QStringLiteral("Back▶"), QStringLiteral("btn_back"), BackHue, this);
-    cmdPrint_->setGeometry(40, 536, 130, 48);
-    cmdGraph_->setGeometry(184, 536, 130, 48);
-    cmdSend_->setGeometry(328, 536, 170, 48);
-    cmdEnd_->setGeometry(632, 536, 136, 48);
+    cmdPrint_->setGeometry(40, 540, 140, 44);
+    cmdGraph_->setGeometry(190, 540, 140, 44);
+    cmdSend_->setGeometry(340, 540, 140, 44);
+    cmdEnd_->setGeometry(620, 540, 140, 44);
     cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
     cmdGraph_->setObjectName(QStringLiteral("cmdGraph"));
     cmdSend_->setObjectName(QStringLiteral("cmdSend"));
@@ -307,7 +307,7 @@ void FrmResult::cmdSend_Click() {
 
 void FrmResult::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage background = screenArtwork(QStringLiteral("result_bg"));
+    const QImage background = screenArtwork(QStringLiteral("bg_result"));
     if (!background.isNull()) {
         p.drawImage(rect(), background);
     } else {

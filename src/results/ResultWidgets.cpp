@@ -64,7 +64,8 @@ UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent) {
 }
 
 TwoStateButton::TwoStateButton(int index, const QString& text, const QString& artwork, QWidget* parent)
-    : QWidget(parent), index_(index), text_(text), face_(screenArtwork(artwork)) {
+    : QWidget(parent), index_(index), text_(text), face_(screenArtwork(artwork)),
+      pressedFace_(screenArtwork(artwork + QStringLiteral("_down"))) {
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -80,6 +81,10 @@ void TwoStateButton::mouseReleaseEvent(QMouseEvent* e) {
 void TwoStateButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect area = rect().translated(0, pressed_ ? 2 : 0);
+    if (pressed_ && !pressedFace_.isNull()) {
+        p.drawImage(rect(), pressedFace_);
+        return;
+    }
     if (!face_.isNull()) {
         p.drawImage(area, face_);
         if (pressed_) p.fillRect(rect(), QColor(0x22, 0x31, 0x3F, 70));

@@ -60,6 +60,7 @@ private:
     int index_;
     QString text_;
     QImage face_;
+    QImage pressedFace_;
     bool pressed_ = false;
 };
 
