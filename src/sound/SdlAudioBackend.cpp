@@ -1,5 +1,7 @@
 #include "sound/SdlAudioBackend.h"
 
+#include "sound/MidiLength.h"
+
 #include <QFile>
 
 #include <SDL.h>
@@ -9,14 +11,21 @@ namespace quenor {
 
 namespace {
 constexpr int kVoiceChannel = 0;
-constexpr int kChannels = 64;
+constexpr int kInitialChannels = 32;
+
+std::optional<double> lengthOfMidiFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return midiLengthSeconds(file.readAll());
+}
 }  // namespace
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (auto& [id, device] : devices_) freeDevice(device);
     devices_.clear();
-    Mix_HaltChannel(-1);
     if (voice_) Mix_FreeChunk(voice_);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -30,13 +39,29 @@ bool SdlAudioBackend::ensureOpen() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    channelCount_ = Mix_AllocateChannels(kInitialChannels);
+    // The voice channel is never handed to an effect.
     Mix_ReserveChannels(1);
+    for (int c = channelCount_ - 1; c > kVoiceChannel; --c) freeChannels_.push_back(c);
     open_ = true;
     return true;
 }
 
 int SdlAudioBackend::waveOutDeviceCount() { return ensureOpen() ? 1 : 0; }
+
+// Channels of closed players are handed out again, so screens that are loaded
+// over and over never run out of them.
+int SdlAudioBackend::takeChannel() {
+    if (freeChannels_.empty()) {
+        const int grown = Mix_AllocateChannels(channelCount_ * 2);
+        for (int c = grown - 1; c >= channelCount_; --c) freeChannels_.push_back(c);
+        channelCount_ = grown;
+        if (freeChannels_.empty()) return -1;
+    }
+    const int channel = freeChannels_.back();
+    freeChannels_.pop_back();
+    return channel;
+}
 
 qint32 SdlAudioBackend::open(const QString& path) {
     if (!ensureOpen()) return 0;
@@ -45,11 +70,15 @@ qint32 SdlAudioBackend::open(const QString& path) {
     if (path.endsWith(QStringLiteral(".mid"), Qt::CaseInsensitive)) {
         device.music = Mix_LoadMUS(native.constData());
         if (!device.music) return 0;
+        device.lengthSeconds = lengthOfMidiFile(path);
     } else {
-        if (nextChannel_ >= kChannels) return 0;
         device.chunk = Mix_LoadWAV(native.constData());
         if (!device.chunk) return 0;
-        device.channel = nextChannel_++;
+        device.channel = takeChannel();
+        if (device.channel < 0) {
+            Mix_FreeChunk(device.chunk);
+            return 0;
+        }
     }
     const qint32 id = nextId_++;
     devices_[id] = device;
@@ -62,7 +91,11 @@ void SdlAudioBackend::play(qint32 id) {
     Device& d = it->second;
     if (d.music) {
         Mix_HaltMusic();
-        if (Mix_PlayMusic(d.music, 0) == 0) playingMusic_ = d.music;
+        playingMusic_ = nullptr;
+        if (Mix_PlayMusic(d.music, 0) == 0) {
+            playingMusic_ = d.music;
+            d.startedAt = Clock::now();
+        }
     } else {
         Mix_PlayChannel(d.channel, d.chunk, 0);
     }
@@ -82,11 +115,18 @@ void SdlAudioBackend::stop(qint32 id) {
     }
 }
 
+bool SdlAudioBackend::musicPlaying(const Device& d) const {
+    if (playingMusic_ != d.music || !Mix_PlayingMusic()) return false;
+    if (!d.lengthSeconds) return true;
+    const std::chrono::duration<double> elapsed = Clock::now() - d.startedAt;
+    return elapsed.count() < *d.lengthSeconds;
+}
+
 bool SdlAudioBackend::isStopped(qint32 id) {
     const auto it = devices_.find(id);
     if (it == devices_.end()) return true;
     const Device& d = it->second;
-    if (d.music) return playingMusic_ != d.music || !Mix_PlayingMusic();
+    if (d.music) return !musicPlaying(d);
     return !Mix_Playing(d.channel);
 }
 
@@ -108,11 +148,13 @@ void SdlAudioBackend::freeDevice(Device& d) {
     if (d.chunk) {
         Mix_HaltChannel(d.channel);
         Mix_FreeChunk(d.chunk);
+        freeChannels_.push_back(d.channel);
     }
     d = Device{};
 }
 
 bool SdlAudioBackend::playVoice(const QString& path) {
+    // A voice that still plays is neither cut off nor queued behind.
     if (!ensureOpen() || Mix_Playing(kVoiceChannel)) return false;
     if (voice_) Mix_FreeChunk(voice_);
     voice_ = Mix_LoadWAV(QFile::encodeName(path).constData());

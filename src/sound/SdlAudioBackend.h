@@ -2,7 +2,10 @@
 
 #include "sound/AudioBackend.h"
 
+#include <chrono>
 #include <map>
+#include <optional>
+#include <vector>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -11,7 +14,7 @@ namespace quenor {
 
 // The audio back end on SDL2_mixer: each effect owns a mixer channel, music
 // plays as Mix_Music through FluidSynth, voices on a reserved channel. The
-// mixer opens on first use.
+// mixer opens on first use; when it cannot open there is no wave device.
 class SdlAudioBackend : public AudioBackend {
 public:
     SdlAudioBackend() = default;
@@ -28,18 +31,26 @@ public:
     bool playVoice(const QString& path) override;
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Device {
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
         int channel = -1;
+        // Length of a MIDI piece: FluidSynth reports it as playing for a few
+        // seconds after its last note, so its end is told by our own clock.
+        std::optional<double> lengthSeconds;
+        Clock::time_point startedAt;
     };
     bool ensureOpen();
+    int takeChannel();
     void freeDevice(Device& d);
+    bool musicPlaying(const Device& d) const;
 
     bool tried_ = false;
     bool open_ = false;
     qint32 nextId_ = 1;
-    int nextChannel_ = 1;  // channel 0 is the voice channel
+    int channelCount_ = 0;
+    std::vector<int> freeChannels_;
     std::map<qint32, Device> devices_;
     Mix_Chunk* voice_ = nullptr;
     Mix_Music* playingMusic_ = nullptr;

@@ -37,8 +37,12 @@ void gzAddSound(SoundSet& set, std::shared_ptr<clsMCI> player, const QString& ke
 
 void gzPlaySound(SoundSet& set, const QString& key, qint32 vlSleep, qint16 viBgm) {
     if (!flagAllows(viBgm)) return;
+    // A key the set does not hold (its screen failed to load) does nothing:
+    // no stop, no sound and no pause.
+    clsMCI* player = set.find(key);
+    if (!player) return;
     gzStopSounds(set);
-    if (clsMCI* player = set.find(key)) player->Play();
+    player->Play();
     if (vlSleep > 0) platform().sleep->sleepMs(vlSleep);
 }
 

@@ -33,7 +33,7 @@ private:
 // for the rest of the run.
 void gzAddSound(SoundSet& set, std::shared_ptr<clsMCI> player, const QString& key);
 // With the matching flag on: stops the set, plays the key from its start,
-// then pauses the program for vlSleep ms.
+// then pauses the program for vlSleep ms. A key not in the set does nothing.
 void gzPlaySound(SoundSet& set, const QString& key, qint32 vlSleep, qint16 viBgm);
 // With the matching flag on: restarts the key's player if it has stopped.
 void gzPlayRepeat(SoundSet& set, const QString& key, qint16 viBgm);

@@ -28,8 +28,9 @@ clsMCI::~clsMCI() { CloseFile(); }
 bool clsMCI::OpenFile(const QString& vsFileName) {
     try {
         CloseFile();
+        const qint32 device = backend().open(vsFileName);
+        mlDeviceID = device;
         msFileName = vsFileName;
-        mlDeviceID = backend().open(vsFileName);
         return mlDeviceID != 0;
     } catch (const AppError& e) {
         mlDeviceID = 0;
@@ -47,8 +48,9 @@ void clsMCI::Play() {
     }
 }
 
+// Sent without looking at the device: a stop to no device is rejected by the
+// audio system and ignored here, but a missing audio system is still reported.
 void clsMCI::StopPlay() {
-    if (mlDeviceID == 0) return;  // nothing is open: the stop would go nowhere
     try {
         backend().stop(mlDeviceID);
     } catch (const AppError& e) {
@@ -65,6 +67,7 @@ void clsMCI::Pause() {
     }
 }
 
+// No trap of its own: a failure of the audio system reaches the caller.
 void clsMCI::PlayRepeat() {
     if (mlDeviceID == 0 || !mbRepeatMode) return;
     if (backend().isStopped(mlDeviceID)) Play();

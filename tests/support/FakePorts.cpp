@@ -42,6 +42,7 @@ void FakeAudio::play(qint32 device) {
 }
 
 void FakeAudio::stop(qint32 device) {
+    if (device == 0) return;  // no such device: the audio system rejects it
     calls << QStringLiteral("stop ") + QString::number(device);
     playing.remove(device);
 }

@@ -74,7 +74,8 @@ public:
 // An audio system without sound that records every call ("open SE1Click.wav",
 // "play 3", "stop 3", "close 3", "voice qWav4.wav"). A device exists unless
 // told otherwise; files listed in `missing` fail to open; a sound counts as
-// stopped until played and after stop() or finish().
+// stopped until played and after stop() or finish(). A stop sent to no
+// device (0) is rejected, as the audio system does, and not recorded.
 class FakeAudio : public AudioBackend {
 public:
     int waveOutDeviceCount() override { return devices; }
