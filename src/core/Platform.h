@@ -10,7 +10,7 @@ class AudioBackend;  // sound/AudioBackend.h
 class PrinterPort;   // results/PrinterPort.h
 
 enum class MsgButtons { Ok, YesNo };
-enum class MsgIcon { None, Critical, Exclamation, Question };
+enum class MsgIcon { None, Critical, Exclamation, Question, Information };
 
 // Results of a message box, as callers compare them.
 constexpr int vbOK = 1;

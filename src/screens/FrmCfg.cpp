@@ -1,7 +1,134 @@
 #include "screens/FrmCfg.h"
 
+#include "core/Database.h"
+#include "core/GlobalState.h"
+#include "core/MessageBox.h"
+#include "core/ui/Artwork.h"
+#include "core/ui/ScreenRegistry.h"
+#include "screens/CfgRules.h"
+#include "screens/ScreenWidgets.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
 namespace quenor {
 
-FrmCfg::FrmCfg() : Screen(QStringLiteral("frmCfg"), QStringLiteral("Config"), QSize(800, 600), Qt::Tool | Qt::FramelessWindowHint) {}
+namespace {
+
+const QRect Panel(60, 88, 680, 400);
+
+QCheckBox* makeSetting(QWidget* parent, const char* objectName, const QString& caption, const QString& beside,
+                       int top) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setFont(japaneseFont(22, true));
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: #22313F; } QCheckBox::indicator { width: 24px; height: 24px; }"
+                                      "QCheckBox:focus { color: #E63946; }"));
+    box->setGeometry(110, top, 300, 40);
+    auto* label = new QLabel(beside, parent);
+    label->setFont(japaneseFont(16));
+    label->setStyleSheet(QStringLiteral("color: #22313F;"));
+    label->setGeometry(140, top + 40, 560, 28);
+    return box;
+}
+
+}  // namespace
+
+FrmCfg::FrmCfg()
+    : Screen(QStringLiteral("frmCfg"), QStringLiteral("Config"), QSize(800, 600), Qt::Tool | Qt::FramelessWindowHint) {
+    chkSEON = makeSetting(this, "chkSEON", QStringLiteral("Sound Effect ON"), QStringLiteral("キータッチの音がでます"),
+                          128);
+    chkBGMON = makeSetting(this, "chkBGMON", QStringLiteral("BGM ON"), QStringLiteral("ＢＧＭを流します"), 238);
+    chkQModeON = makeSetting(this, "chkQModeON", QStringLiteral("Quenor Mode ON"),
+                             QStringLiteral("クエノールの人が叱咤激励してくれます"), 348);
+    cmdOK = new PictureButton(QStringLiteral("button_entry"), QStringLiteral("ENTRY"), ButtonRole::Go, this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(410, 516, 170, 58);
+    cmdCancel = new PictureButton(QStringLiteral("button_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(600, 516, 170, 58);
+    setTabOrder(chkSEON, chkBGMON);
+    setTabOrder(chkBGMON, chkQModeON);
+    setTabOrder(chkQModeON, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    connect(cmdOK, &QPushButton::clicked, this, &FrmCfg::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmCfg::cmdCancel_Click);
+}
+
+bool FrmCfg::formLoad() {
+    gzCenterForm(*this);
+    mbLoaded = false;
+    mbActivated = false;
+    if (!gbSoundDevice) {
+        // Without sound the settings cannot be changed: only Back is usable.
+        chkSEON->setEnabled(false);
+        chkBGMON->setEnabled(false);
+        chkQModeON->setEnabled(false);
+        cmdOK->hide();
+    }
+    mbLoaded = true;
+    return mbLoaded;
+}
+
+void FrmCfg::formActivate() {
+    if (mbActivated) return;
+    mzChkSet();
+    mbActivated = true;
+    chkSEON->isEnabled() ? chkSEON->setFocus() : cmdCancel->setFocus();
+}
+
+void FrmCfg::mzChkSet() {
+    chkSEON->setChecked(checkValueFor(chkSEON->isEnabled(), gbSeOn) == 1);
+    chkBGMON->setChecked(checkValueFor(chkBGMON->isEnabled(), gbBgmOn) == 1);
+    chkQModeON->setChecked(checkValueFor(chkQModeON->isEnabled(), gbQModeOn) == 1);
+}
+
+bool FrmCfg::mbSetKanriMST() {
+    try {
+        Connection db = Connection::open();
+        db.execute(msKanriUpdateSql(chkBGMON->isChecked() ? 1 : 0, chkSEON->isChecked() ? 1 : 0,
+                                    chkQModeON->isChecked() ? 1 : 0));
+        db.close();
+        return true;
+    } catch (const AppError& e) {
+        giMsgBox(errorTextB(formName(), QStringLiteral("mbSetKanriMST"), e.number(), e.description()));
+        return false;
+    }
+}
+
+void FrmCfg::cmdOK_Click() {
+    if (mbSetKanriMST()) {
+        gbSeOn = flagFromCheck(chkSEON->isChecked() ? 1 : 0);
+        gbBgmOn = flagFromCheck(chkBGMON->isChecked() ? 1 : 0);
+        gbQModeOn = flagFromCheck(chkQModeON->isChecked() ? 1 : 0);
+    }
+    ScreenRegistry::instance().unload(this);
+}
+
+void FrmCfg::cmdCancel_Click() { ScreenRegistry::instance().unload(this); }
+
+void FrmCfg::keyPressEvent(QKeyEvent* e) {
+    // ENTRY is the default button and Back the cancel button. A focused
+    // button takes Enter itself before it arrives here.
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        if (e->key() == Qt::Key_Escape) {
+            cmdCancel->click();
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && cmdOK->isVisible() && cmdOK->isEnabled()) {
+            cmdOK->click();
+            return;
+        }
+    }
+    Screen::keyPressEvent(e);
+}
+
+void FrmCfg::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintScreenArtwork(p, rect(), QStringLiteral("background_cfg"), QStringLiteral("サウンドの設定"));
+    paintPaperPanel(p, Panel);
+}
 
 }  // namespace quenor

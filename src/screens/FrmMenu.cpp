@@ -1,15 +1,264 @@
 #include "screens/FrmMenu.h"
 
+#include "core/AppError.h"
+#include "core/GlobalState.h"
+#include "core/MessageBox.h"
+#include "core/Platform.h"
+#include "core/ui/Artwork.h"
+#include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
+#include "screens/MenuRules.h"
+#include "screens/ScreenWidgets.h"
+#include "typing/FrmType.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
 
 namespace quenor {
 
-FrmMenu::FrmMenu() : Screen(QStringLiteral("frmMenu"), QStringLiteral("ジャンル選択"), QSize(800, 600)) {}
+namespace {
+
+const QString Music = QStringLiteral("BGM21.mid");
+const QString SeClick = QStringLiteral("SE2Click.wav");
+const QString SeLevel = QStringLiteral("SE2Level.wav");
+const QString SeGo = QStringLiteral("SE2Go.wav");
+const QString SeTori = QStringLiteral("SE2Tori.wav");
+constexpr int ClickPauseMs = 500;
+constexpr qint32 FileNotFound = 53;
+const QRect PictureArea(200, 84, 400, 262);
+
+QImage loadFramePicture(const QString& prefix, int index) {
+    const QString path = programPath(menuFramePath(prefix, index));
+    QImage image(path);
+    if (image.isNull()) {
+        throw AppError(FileNotFound, QStringLiteral("ファイルが見つかりません: ") + QFileInfo(path).fileName());
+    }
+    return image;
+}
+
+}  // namespace
+
+FrmMenu::FrmMenu() : Screen(QStringLiteral("frmMenu"), QStringLiteral("ジャンル選択"), QSize(800, 600)) {
+    gameStarter_ = [] { return ScreenRegistry::instance().form<FrmType>(QStringLiteral("frmType"))->FormIni(); };
+    buildControls();
+}
+
+void FrmMenu::buildControls() {
+    picBase = new PictureBox(this);
+    picBase->setObjectName(QStringLiteral("picBase"));
+    picBase->setFocusPolicy(Qt::StrongFocus);
+    picBase->setGeometry(PictureArea);
+    picBase->setProperty("tag", QStringLiteral("0"));
+
+    auto* levelCaption = new QLabel(QStringLiteral("レベル"), this);
+    levelCaption->setFont(japaneseFont(24, true));
+    levelCaption->setStyleSheet(QStringLiteral("color: #22313F;"));
+    levelCaption->setGeometry(236, 362, 100, 56);
+    lblLevel = new QLabel(QStringLiteral("1"), this);
+    lblLevel->setObjectName(QStringLiteral("lblLevel"));
+    lblLevel->setAlignment(Qt::AlignCenter);
+    lblLevel->setFont(japaneseFont(44, true));
+    lblLevel->setStyleSheet(QStringLiteral("background: white; color: #22313F; border: 2px solid #22313F;"));
+    lblLevel->setGeometry(340, 356, 100, 68);
+    udcLevel = new UpDownControl(LevelMin, LevelMax, this);
+    udcLevel->setGeometry(446, 356, 48, 68);
+    auto* levelHint = new QLabel(QStringLiteral("↑↓キーでも変えられます"), this);
+    levelHint->setFont(japaneseFont(13));
+    levelHint->setStyleSheet(QStringLiteral("color: #22313F;"));
+    levelHint->setGeometry(504, 388, 200, 30);
+
+    // Left to right: LESSON, RANDOM, WORD, TEXT.
+    const char* captions[] = {"RANDOM", "WORD", "TEXT", "LESSON"};
+    const int column[] = {1, 2, 3, 0};
+    for (int i = 0; i < 4; ++i) {
+        const QString caption = QString::fromLatin1(captions[i]);
+        cmdMondai[i] = new PictureButton(QStringLiteral("button_") + caption.toLower(), caption, ButtonRole::Genre, this);
+        cmdMondai[i]->setObjectName(QStringLiteral("cmdMondai") + QString::number(i));
+        cmdMondai[i]->setGeometry(40 + column[i] * 184, 440, 170, 58);
+        connect(cmdMondai[i], &QPushButton::clicked, this, [this, i] { cmdMondai_Click(i); });
+    }
+    cmdEnd = new PictureButton(QStringLiteral("button_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
+    cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
+    cmdEnd->setGeometry(600, 516, 170, 58);
+
+    setTabOrder(picBase, udcLevel->upButton());
+    setTabOrder(udcLevel->upButton(), udcLevel->downButton());
+    setTabOrder(udcLevel->downButton(), cmdMondai[3]);
+    setTabOrder(cmdMondai[3], cmdMondai[0]);
+    setTabOrder(cmdMondai[0], cmdMondai[1]);
+    setTabOrder(cmdMondai[1], cmdMondai[2]);
+    setTabOrder(cmdMondai[2], cmdEnd);
+
+    tmrOpAni = new QTimer(this);
+    tmrOpAni->setObjectName(QStringLiteral("tmrOpAni"));
+    tmrOpAni->setInterval(1000);
+    tmrBGM = new QTimer(this);
+    tmrBGM->setObjectName(QStringLiteral("tmrBGM"));
+    tmrBGM->setInterval(100);
+
+    connect(cmdEnd, &QPushButton::clicked, this, &FrmMenu::cmdEnd_Click);
+    connect(udcLevel, &UpDownControl::upClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
+    connect(udcLevel, &UpDownControl::downClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
+    connect(udcLevel, &UpDownControl::change, this, &FrmMenu::udcLevel_Change);
+    connect(tmrOpAni, &QTimer::timeout, this, &FrmMenu::tmrOpAni_Timer);
+    connect(tmrBGM, &QTimer::timeout, this, &FrmMenu::tmrBGM_Timer);
+
+    // The form sees every key before its controls.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool FrmMenu::formLoad() {
+    mbLoaded = false;
+    try {
+        gzCenterForm(*this);
+        registerSounds();
+        loadFramePictures();
+        mbLoaded = true;
+    } catch (const AppError& e) {
+        giMsgBox(errorTextBModule(formName(), QStringLiteral("Form_Load"), e.number(), e.description()));
+    }
+    return mbLoaded;
+}
+
+void FrmMenu::registerSounds() {
+    mclsBGM = std::make_shared<clsMCI>();
+    mclsBGM->setRepeatMode(true);
+    gzAddSound(mcolBGM, mclsBGM, Music);
+    mclsSEClick = std::make_shared<clsMCI>();
+    mclsSELevel = std::make_shared<clsMCI>();
+    mclsSEGo = std::make_shared<clsMCI>();
+    mclsSETori = std::make_shared<clsMCI>();
+    gzAddSound(mcolSE, mclsSEClick, SeClick);
+    gzAddSound(mcolSE, mclsSELevel, SeLevel);
+    gzAddSound(mcolSE, mclsSEGo, SeGo);
+    gzAddSound(mcolSE, mclsSETori, SeTori);
+}
+
+void FrmMenu::loadFramePictures() {
+    for (int i = 0; i < int(mpicOpAni.size()); ++i) mpicOpAni[i] = loadFramePicture(QStringLiteral("wt"), i);
+    for (int i = 0; i < int(mpicGoAni.size()); ++i) mpicGoAni[i] = loadFramePicture(QStringLiteral("an"), i);
+    // The frames are shown in the middle of the picture area.
+    const QSize frame = mpicOpAni[0].size().boundedTo(PictureArea.size());
+    picBase->setGeometry(QRect(QPoint(0, 0), frame).translated(PictureArea.center() - QRect(QPoint(0, 0), frame).center()));
+}
+
+void FrmMenu::formUnload() {
+    tmrOpAni->stop();
+    tmrBGM->stop();
+    gzClearSounds(mcolBGM);
+    gzClearSounds(mcolSE);
+    mclsBGM.reset();
+    mclsSEClick.reset();
+    mclsSELevel.reset();
+    mclsSEGo.reset();
+    mclsSETori.reset();
+}
 
 void FrmMenu::FormIni() {
     gzCenterForm(*this);
+    picBase->setProperty("tag", QStringLiteral("0"));
+    picBase->setPicture(mpicOpAni[0]);
+    tmrOpAni->start();
+    udcLevel->setValue(giLevel);
+    lblLevel->setText(QString::number(giLevel));
+    tmrBGM->start();
+    gzPlaySound(mcolBGM, Music, 0, SoundMusic);
     show();
+    raise();
     activateWindow();
+    repaint();
+}
+
+void FrmMenu::tmrOpAni_Timer() {
+    const OpeningStep step = openingStepAfter(picBase->property("tag").toString());
+    if (step.playBirdCall) gzPlaySound(mcolSE, SeTori, 0, SoundEffect);
+    picBase->setPicture(mpicOpAni[step.frame]);
+    picBase->repaint();
+    picBase->setProperty("tag", QString::number(step.frame));
+}
+
+void FrmMenu::tmrBGM_Timer() { gzPlayRepeat(mcolBGM, Music, SoundMusic); }
+
+void FrmMenu::udcLevel_Change(int value) {
+    giLevel = qint16(value);
+    lblLevel->setText(QString::number(value));
+}
+
+bool FrmMenu::formKeyDown(int key) {
+    const LevelKeyOutcome outcome = levelAfterKey(udcLevel->value(), key, udcLevel->minimum(), udcLevel->maximum());
+    if (outcome.playLevelSound) gzPlaySound(mcolSE, SeLevel, 0, SoundEffect);
+    udcLevel->setValue(outcome.value);
+    if (outcome.playLevelSound) return true;
+    if (key == Qt::Key_Escape) {  // Back is the cancel button
+        cmdEnd->click();
+        return true;
+    }
+    return false;
+}
+
+bool FrmMenu::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && isVisible()) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (formKeyDown(key->key())) return true;
+        }
+    }
+    return Screen::eventFilter(watched, e);
+}
+
+void FrmMenu::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        if (formKeyDown(e->key())) return;
+    }
+    Screen::keyPressEvent(e);
+}
+
+void FrmMenu::cmdMondai_Click(int index) {
+    gzPlaySound(mcolSE, SeClick, ClickPauseMs, SoundEffect);
+    giMondai = qint16(index);
+    mzGameStart();
+}
+
+void FrmMenu::mzGameStart() {
+    tmrOpAni->stop();
+    tmrBGM->stop();
+    gzStopSounds(mcolBGM);
+    gzPlaySound(mcolSE, SeGo, 0, SoundEffect);
+    // The countdown blocks input on purpose: each frame is painted at once,
+    // then the program pauses.
+    for (const QImage& frame : mpicGoAni) {
+        picBase->setPicture(frame);
+        picBase->repaint();
+        platform().sleep->sleepMs(StartFramePauseMs);
+    }
+    platform().sleep->sleepMs(StartFinalPauseMs);
+    if (gameStarter_()) hide();
+}
+
+void FrmMenu::cmdEnd_Click() {
+    gzPlaySound(mcolSE, SeClick, ClickPauseMs, SoundEffect);
+    tmrOpAni->stop();
+    Screen* name = ScreenRegistry::instance().load(QStringLiteral("frmName"));
+    name->show();
+    name->repaint();
+    hide();
+}
+
+void FrmMenu::formActivate() { picBase->setFocus(); }
+
+void FrmMenu::formDeactivate() {
+    tmrBGM->stop();
+    gzStopSounds(mcolBGM);
+    gzStopSounds(mcolSE);
+}
+
+void FrmMenu::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintScreenArtwork(p, rect(), QStringLiteral("background_menu"), windowTitle());
+    paintPaperPanel(p, QRect(24, 80, 752, 430));
 }
 
 }  // namespace quenor

@@ -1,8 +1,22 @@
 #pragma once
 
 #include "core/ui/Screen.h"
+#include "sound/SoundSet.h"
+
+#include <QImage>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTimer;
 
 namespace quenor {
+
+class PictureBox;
+class PictureButton;
+class UpDownControl;
 
 // Genre and level menu; loaded once at start-up and then shown and hidden.
 class FrmMenu : public Screen {
@@ -11,6 +25,50 @@ public:
     FrmMenu();
     // Re-initialises the menu and shows it.
     void FormIni();
+
+    // What a genre button hands over to: the typing screen's FormIni unless
+    // a test puts something else in its place. True when the typing screen
+    // took over.
+    void setGameStarter(std::function<bool()> starter) { gameStarter_ = std::move(starter); }
+
+protected:
+    bool formLoad() override;
+    void formUnload() override;
+    void formActivate() override;
+    void formDeactivate() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void buildControls();
+    void loadFramePictures();
+    void registerSounds();
+    // The form's key preview; true when the key was the form's.
+    bool formKeyDown(int key);
+    void mzGameStart();
+    void cmdMondai_Click(int index);
+    void cmdEnd_Click();
+    void udcLevel_Change(int value);
+    void tmrOpAni_Timer();
+    void tmrBGM_Timer();
+
+    bool mbLoaded = false;
+    std::array<QImage, 2> mpicOpAni;
+    std::array<QImage, 22> mpicGoAni;
+    SoundSet mcolBGM;
+    std::shared_ptr<clsMCI> mclsBGM;
+    SoundSet mcolSE;
+    std::shared_ptr<clsMCI> mclsSEClick, mclsSELevel, mclsSEGo, mclsSETori;
+    std::function<bool()> gameStarter_;
+
+    PictureBox* picBase = nullptr;
+    UpDownControl* udcLevel = nullptr;
+    QLabel* lblLevel = nullptr;
+    std::array<PictureButton*, 4> cmdMondai{};
+    PictureButton* cmdEnd = nullptr;
+    QTimer* tmrOpAni = nullptr;
+    QTimer* tmrBGM = nullptr;
 };
 
 }  // namespace quenor

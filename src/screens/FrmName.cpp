@@ -1,7 +1,329 @@
 #include "screens/FrmName.h"
 
+#include "core/GlobalState.h"
+#include "core/Lookup.h"
+#include "core/MessageBox.h"
+#include "core/Utilities.h"
+#include "core/ui/Artwork.h"
+#include "core/ui/PictureBox.h"
+#include "core/ui/ScreenRegistry.h"
+#include "results/FrmResult.h"
+#include "screens/FrmCfg.h"
+#include "screens/FrmMenu.h"
+#include "screens/ScreenWidgets.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
 namespace quenor {
 
-FrmName::FrmName() : Screen(QStringLiteral("frmName"), QStringLiteral("ユーザー選択"), QSize(800, 600)) {}
+namespace {
+const QString Music = QStringLiteral("BGM11.mid");
+const QString Click = QStringLiteral("SE1Click.wav");
+constexpr int ClickPauseMs = 500;
+const QRect Panel(60, 88, 680, 400);
+// The list and the name box show clearly which of them has the focus.
+const QString FocusFrame = QStringLiteral(
+    "QComboBox, QLineEdit { border: 2px solid #9AA5B1; border-radius: 4px; padding: 2px 8px; background: white; }"
+    "QComboBox:focus, QLineEdit:focus { border: 2px solid #E63946; }"
+    "QComboBox:disabled, QLineEdit:disabled { background: #EEF1F4; color: #9AA5B1; }");
+}  // namespace
+
+FrmName::FrmName() : Screen(QStringLiteral("frmName"), QStringLiteral("ユーザー選択"), QSize(800, 600)) {
+    buildControls();
+}
+
+void FrmName::buildControls() {
+    makeThreePartLabel(QStringLiteral("名前を選択して「 "), QStringLiteral("SELECT"),
+                       QStringLiteral("」を押してください。"), this)
+        ->setGeometry(100, 112, 560, 32);
+    cbxName = new QComboBox(this);
+    cbxName->setObjectName(QStringLiteral("cbxName"));
+    cbxName->setEditable(false);
+    cbxName->setFont(japaneseFont(20));
+    cbxName->setStyleSheet(FocusFrame);
+    cbxName->setGeometry(100, 152, 400, 44);
+    cmdEnter = new PictureButton(QStringLiteral("button_select"), QStringLiteral("SELECT"), ButtonRole::Go, this);
+    cmdEnter->setObjectName(QStringLiteral("cmdEnter"));
+    cmdEnter->setGeometry(530, 148, 170, 54);
+
+    xShData = new QPushButton(QStringLiteral("今までのデータを見る"), this);
+    xShData->setObjectName(QStringLiteral("xShData"));
+    xShData->setFlat(true);
+    xShData->setAutoDefault(true);
+    xShData->setFont(japaneseFont(16, true));
+    xShData->setCursor(Qt::PointingHandCursor);
+    xShData->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #22313F; text-decoration: underline; border: none; text-align: left; }"
+        "QPushButton:focus { color: #E63946; }"
+        "QPushButton:disabled { color: #9AA5B1; }"));
+    xShData->setGeometry(100, 212, 280, 34);
+
+    makeThreePartLabel(QStringLiteral("名前を入力して「"), QStringLiteral("ENTRY"),
+                       QStringLiteral("」を押してください。"), this)
+        ->setGeometry(100, 298, 560, 32);
+    txtNew = new QLineEdit(this);
+    txtNew->setObjectName(QStringLiteral("txtNew"));
+    txtNew->setFont(japaneseFont(20));
+    txtNew->setStyleSheet(FocusFrame);
+    txtNew->setAttribute(Qt::WA_InputMethodEnabled);
+    txtNew->setGeometry(100, 338, 400, 44);
+    cmdNew = new PictureButton(QStringLiteral("button_entry"), QStringLiteral("ENTRY"), ButtonRole::Go, this);
+    cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    cmdNew->setGeometry(530, 334, 170, 54);
+
+    cmdCfg = new PictureButton(QStringLiteral("button_option"), QStringLiteral("Option"), ButtonRole::Option, this);
+    cmdCfg->setObjectName(QStringLiteral("cmdCfg"));
+    cmdCfg->setToolTip(QStringLiteral("とっておきの効果音の設定をします"));
+    cmdCfg->setGeometry(30, 516, 170, 58);
+    cmdEnd = new PictureButton(QStringLiteral("button_end"), QStringLiteral("END"), ButtonRole::Back, this);
+    cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
+    cmdEnd->setToolTip(QStringLiteral("Quenor Typing を終了します"));
+    cmdEnd->setGeometry(600, 516, 170, 58);
+
+    // Tab walks the screen from top to bottom, left to right.
+    setTabOrder(cbxName, cmdEnter);
+    setTabOrder(cmdEnter, xShData);
+    setTabOrder(xShData, txtNew);
+    setTabOrder(txtNew, cmdNew);
+    setTabOrder(cmdNew, cmdCfg);
+    setTabOrder(cmdCfg, cmdEnd);
+
+    tmrBGM = new QTimer(this);
+    tmrBGM->setObjectName(QStringLiteral("tmrBGM"));
+    tmrBGM->setInterval(100);
+
+    connect(cmdEnter, &QPushButton::clicked, this, &FrmName::cmdEnter_Click);
+    connect(cmdNew, &QPushButton::clicked, this, &FrmName::cmdNew_Click);
+    connect(xShData, &QPushButton::clicked, this, &FrmName::xShData_Click);
+    connect(cmdCfg, &QPushButton::clicked, this, &FrmName::cmdCfg_Click);
+    connect(cmdEnd, &QPushButton::clicked, this, &FrmName::cmdEnd_Click);
+    connect(txtNew, &QLineEdit::textChanged, this, &FrmName::txtNew_Change);
+    connect(tmrBGM, &QTimer::timeout, this, &FrmName::tmrBGM_Timer);
+}
+
+bool FrmName::formLoad() {
+    gzCenterForm(*this);
+    mbDBOpen = false;
+    mzCtlInit();
+    try {
+        mDB.emplace(Connection::open());
+        mbDBOpen = true;
+        mbSetRestoreUsr();
+        mclsBGM = std::make_shared<clsMCI>();
+        mclsBGM->setRepeatMode(true);
+        gzAddSound(mcolBGM, mclsBGM, Music);
+        mclsSE = std::make_shared<clsMCI>();
+        gzAddSound(mcolSE, mclsSE, Click);
+    } catch (const AppError& e) {
+        giMsgBox(errorTextA(QStringLiteral("frmName.Form_Load"), e.description()));
+        mzCtlLock();
+    }
+    return true;
+}
+
+void FrmName::formUnload() {
+    tmrBGM->stop();
+    gzClearSounds(mcolBGM);
+    gzClearSounds(mcolSE);
+    mclsBGM.reset();
+    mclsSE.reset();
+    if (mbDBOpen) {
+        try {
+            mDB->close();
+        } catch (const AppError&) {
+            // closing is best effort: the screen is going away anyway
+        }
+    }
+    mbDBOpen = false;
+    mDB.reset();
+}
+
+bool FrmName::mbSetRestoreUsr() {
+    try {
+        std::vector<UserEntry> users;
+        {
+            Recordset rs = mDB->openRecordset(name_sql::userList());
+            for (; !rs.eof(); rs.moveNext()) users.push_back({toText(rs.field(0)), toInt32(rs.field(1))});
+        }
+        for (const UserEntry& user : sortedUserEntries(std::move(users))) cbxName->addItem(user.name, user.userId);
+        qint16 previous = 0;
+        giUserID = gbDLookUp(name_sql::preUserId(), &previous) ? previous : 0;
+        if (cbxName->count() > 0) {
+            const int i = giFindItemData(cbxName, giUserID);
+            cbxName->setCurrentIndex(i >= 0 ? i : 0);
+        } else {
+            platform().messages->show(name_text::NoUsers, MsgButtons::Ok, MsgIcon::Information,
+                                      name_text::NoUsersTitle);
+            mzCtlNewOnly();
+        }
+        return true;
+    } catch (const AppError& e) {
+        giMsgBox(errorTextA(QStringLiteral("mbSetRestoreUsr"), e.description()));
+        mzCtlLock();
+        return false;
+    }
+}
+
+bool FrmName::mbSetNewUsr() {
+    const QString name = txtNew->text();
+    try {
+        const bool exists = !mDB->openRecordset(name_sql::nameExists(name)).eof();
+        if (exists) {
+            giMsgBox(name_text::Duplicate, std::nullopt, name_text::DuplicateTitle);
+            txtNew->clear();
+            txtNew->setFocus();
+            return false;
+        }
+        mDB->execute(name_sql::insertUser(name));
+        Recordset rs = mDB->openRecordset(name_sql::userIdOf(name));
+        giUserID = toInt16(rs.field(0));
+        return true;
+    } catch (const AppError& e) {
+        giMsgBox(errorTextA(QStringLiteral("mbSetNewUsr"), e.description()));
+        mzCtlLock();
+        return false;
+    }
+}
+
+bool FrmName::mbSetPreUID() {
+    try {
+        if (!mbDBOpen) throw AppError(err::OwnError, QStringLiteral("データベースが開かれていません"));
+        mDB->execute(name_sql::setPreUserId(giUserID));
+        return true;
+    } catch (const AppError& e) {
+        giMsgBox(errorTextB(formName(), QStringLiteral("mbSetPreUID"), e.number(), e.description()));
+        return false;
+    }
+}
+
+void FrmName::mzCtlInit() {
+    applyControlState(NameControlState::AllEnabled);
+    txtNew->clear();
+}
+
+void FrmName::mzCtlLock() {
+    applyControlState(NameControlState::Locked);
+    show();
+    cmdEnd->setFocus();
+}
+
+void FrmName::mzCtlNewOnly() {
+    applyControlState(NameControlState::NewOnly);
+    show();
+    txtNew->setFocus();
+}
+
+void FrmName::applyControlState(NameControlState state) {
+    controlState_ = state;
+    const NameControls c = nameControlsFor(state);
+    cbxName->setEnabled(c.cbxName);
+    xShData->setEnabled(c.xShData);
+    cmdEnter->setEnabled(c.cmdEnter);
+    txtNew->setEnabled(c.txtNew);
+    cmdNew->setEnabled(c.cmdNew);
+}
+
+void FrmName::playClick() { gzPlaySound(mcolSE, Click, ClickPauseMs, SoundEffect); }
+
+qint16 FrmName::selectedUserId() const { return toInt16(cbxName->currentData()); }
+
+void FrmName::cmdEnter_Click() {
+    playClick();
+    giUserID = selectedUserId();
+    if (!mbSetPreUID()) return;
+    ScreenRegistry::instance().form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+    ScreenRegistry::instance().unload(this);
+}
+
+void FrmName::cmdNew_Click() {
+    playClick();
+    const QString name = txtNew->text();
+    if (mbNameIsBlank(name)) {
+        giMsgBox(name_text::Blank, std::nullopt, name_text::BlankTitle);
+        txtNew->setFocus();
+        return;
+    }
+    if (giMsgBox(msRegistrationQuestion(name), 2, name_text::RegisterTitle) == vbNo) {
+        txtNew->selectAll();
+        txtNew->setFocus();
+        return;
+    }
+    if (!mbSetNewUsr() || !mbSetPreUID()) return;
+    ScreenRegistry::instance().form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+    ScreenRegistry::instance().unload(this);
+}
+
+void FrmName::xShData_Click() {
+    playClick();
+    giUserID = selectedUserId();
+    if (!mbSetPreUID()) return;
+    auto* result = ScreenRegistry::instance().form<FrmResult>(QStringLiteral("frmResult"));
+    result->show();
+    result->repaint();
+    result->lblFlgForm()->setText(QStringLiteral("Name"));
+    ScreenRegistry::instance().unload(this);
+}
+
+void FrmName::cmdCfg_Click() {
+    playClick();
+    auto& screens = ScreenRegistry::instance();
+    auto* cfg = screens.form<FrmCfg>(QStringLiteral("frmCfg"));
+    if (cfg->LoadForm()) {
+        cfg->showModal(this);
+    } else {
+        screens.unload(cfg);  // the next press tries a fresh load
+    }
+}
+
+void FrmName::cmdEnd_Click() {
+    playClick();
+    if (giMsgBox(name_text::EndQuestion, 4, name_text::EndTitle) != vbYes) return;
+    gzUnloadAll();
+    ScreenRegistry::instance().unload(this);
+}
+
+void FrmName::txtNew_Change() {
+    const QString text = txtNew->text();
+    const QString cleaned = gsDelCrLf(text);
+    if (cleaned != text) txtNew->setText(cleaned);
+}
+
+void FrmName::formActivate() {
+    tmrBGM->start();
+    gzPlaySound(mcolBGM, Music, 0, SoundMusic);
+    switch (nameActivationFocus(cbxName->isEnabled(), txtNew->isEnabled())) {
+    case NameFocus::List: cbxName->setFocus(); break;
+    case NameFocus::NewName: txtNew->setFocus(); break;
+    case NameFocus::EndButton: break;
+    }
+}
+
+void FrmName::formDeactivate() {
+    tmrBGM->stop();
+    gzStopSounds(mcolBGM);
+    gzStopSounds(mcolSE);
+}
+
+void FrmName::tmrBGM_Timer() { gzPlayRepeat(mcolBGM, Music, SoundMusic); }
+
+void FrmName::keyPressEvent(QKeyEvent* e) {
+    // END is the cancel button.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdEnd->click();
+        return;
+    }
+    Screen::keyPressEvent(e);
+}
+
+void FrmName::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintScreenArtwork(p, rect(), QStringLiteral("background_name"), windowTitle());
+    paintPaperPanel(p, Panel);
+}
 
 }  // namespace quenor

@@ -16,6 +16,7 @@ int QtMessageBox::show(const QString& prompt, MsgButtons buttons, MsgIcon icon, 
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     }
     if (buttons == MsgButtons::YesNo) {
