@@ -17,8 +17,6 @@ namespace quenor {
 
 namespace {
 
-const QRect Panel(60, 88, 680, 400);
-
 QCheckBox* makeSetting(QWidget* parent, const char* objectName, const QString& caption, const QString& beside,
                        int top) {
     auto* box = new QCheckBox(caption, parent);
@@ -43,12 +41,12 @@ FrmCfg::FrmCfg()
     chkBGMON = makeSetting(this, "chkBGMON", QStringLiteral("BGM ON"), QStringLiteral("ＢＧＭを流します"), 238);
     chkQModeON = makeSetting(this, "chkQModeON", QStringLiteral("Quenor Mode ON"),
                              QStringLiteral("クエノールの人が叱咤激励してくれます"), 348);
-    cmdOK = new PictureButton(QStringLiteral("button_entry"), QStringLiteral("ENTRY"), ButtonRole::Go, this);
+    cmdOK = new PictureButton(QStringLiteral("btn_entry"), QStringLiteral("ENTRY"), ButtonRole::Go, this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(410, 516, 170, 58);
-    cmdCancel = new PictureButton(QStringLiteral("button_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
+    cmdOK->setGeometry(QRect(QPoint(476, 534), ButtonSize));
+    cmdCancel = new PictureButton(QStringLiteral("btn_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(600, 516, 170, 58);
+    cmdCancel->setGeometry(QRect(QPoint(630, 534), ButtonSize));
     setTabOrder(chkSEON, chkBGMON);
     setTabOrder(chkBGMON, chkQModeON);
     setTabOrder(chkQModeON, cmdOK);
@@ -127,8 +125,7 @@ void FrmCfg::keyPressEvent(QKeyEvent* e) {
 
 void FrmCfg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintScreenArtwork(p, rect(), QStringLiteral("background_cfg"), QStringLiteral("サウンドの設定"));
-    paintPaperPanel(p, Panel);
+    paintScreenArtwork(p, rect(), QStringLiteral("bg_cfg"), QStringLiteral("効果音の設定"));
 }
 
 }  // namespace quenor

@@ -28,7 +28,7 @@ const QString SeGo = QStringLiteral("SE2Go.wav");
 const QString SeTori = QStringLiteral("SE2Tori.wav");
 constexpr int ClickPauseMs = 500;
 constexpr qint32 FileNotFound = 53;
-const QRect PictureArea(200, 84, 400, 262);
+const QRect PictureArea(220, 100, 360, 240);
 
 QImage loadFramePicture(const QString& prefix, int index) {
     const QString path = programPath(menuFramePath(prefix, index));
@@ -56,33 +56,33 @@ void FrmMenu::buildControls() {
     auto* levelCaption = new QLabel(QStringLiteral("レベル"), this);
     levelCaption->setFont(japaneseFont(24, true));
     levelCaption->setStyleSheet(QStringLiteral("color: #22313F;"));
-    levelCaption->setGeometry(236, 362, 100, 56);
+    levelCaption->setGeometry(236, 352, 100, 60);
     lblLevel = new QLabel(QStringLiteral("1"), this);
     lblLevel->setObjectName(QStringLiteral("lblLevel"));
     lblLevel->setAlignment(Qt::AlignCenter);
     lblLevel->setFont(japaneseFont(44, true));
     lblLevel->setStyleSheet(QStringLiteral("background: white; color: #22313F; border: 2px solid #22313F;"));
-    lblLevel->setGeometry(340, 356, 100, 68);
+    lblLevel->setGeometry(340, 350, 96, 64);
     udcLevel = new UpDownControl(LevelMin, LevelMax, this);
-    udcLevel->setGeometry(446, 356, 48, 68);
+    udcLevel->setGeometry(442, 350, 44, 64);
     auto* levelHint = new QLabel(QStringLiteral("↑↓キーでも変えられます"), this);
     levelHint->setFont(japaneseFont(13));
     levelHint->setStyleSheet(QStringLiteral("color: #22313F;"));
-    levelHint->setGeometry(504, 388, 200, 30);
+    levelHint->setGeometry(496, 380, 220, 30);
 
     // Left to right: LESSON, RANDOM, WORD, TEXT.
     const char* captions[] = {"RANDOM", "WORD", "TEXT", "LESSON"};
     const int column[] = {1, 2, 3, 0};
     for (int i = 0; i < 4; ++i) {
         const QString caption = QString::fromLatin1(captions[i]);
-        cmdMondai[i] = new PictureButton(QStringLiteral("button_") + caption.toLower(), caption, ButtonRole::Genre, this);
+        cmdMondai[i] = new PictureButton(QStringLiteral("btn_") + caption.toLower(), caption, ButtonRole::Genre, this);
         cmdMondai[i]->setObjectName(QStringLiteral("cmdMondai") + QString::number(i));
-        cmdMondai[i]->setGeometry(40 + column[i] * 184, 440, 170, 58);
+        cmdMondai[i]->setGeometry(QRect(QPoint(84 + column[i] * 164, 438), ButtonSize));
         connect(cmdMondai[i], &QPushButton::clicked, this, [this, i] { cmdMondai_Click(i); });
     }
-    cmdEnd = new PictureButton(QStringLiteral("button_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
+    cmdEnd = new PictureButton(QStringLiteral("btn_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
     cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
-    cmdEnd->setGeometry(600, 516, 170, 58);
+    cmdEnd->setGeometry(QRect(QPoint(630, 534), ButtonSize));
 
     setTabOrder(picBase, udcLevel->upButton());
     setTabOrder(udcLevel->upButton(), udcLevel->downButton());
@@ -257,8 +257,7 @@ void FrmMenu::formDeactivate() {
 
 void FrmMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintScreenArtwork(p, rect(), QStringLiteral("background_menu"), windowTitle());
-    paintPaperPanel(p, QRect(24, 80, 752, 430));
+    paintScreenArtwork(p, rect(), QStringLiteral("bg_menu"), windowTitle());
 }
 
 }  // namespace quenor

@@ -25,7 +25,6 @@ namespace {
 const QString Music = QStringLiteral("BGM11.mid");
 const QString Click = QStringLiteral("SE1Click.wav");
 constexpr int ClickPauseMs = 500;
-const QRect Panel(60, 88, 680, 400);
 // The list and the name box show clearly which of them has the focus.
 const QString FocusFrame = QStringLiteral(
     "QComboBox, QLineEdit { border: 2px solid #9AA5B1; border-radius: 4px; padding: 2px 8px; background: white; }"
@@ -40,16 +39,16 @@ FrmName::FrmName() : Screen(QStringLiteral("frmName"), QStringLiteral("ユーザ
 void FrmName::buildControls() {
     makeThreePartLabel(QStringLiteral("名前を選択して「 "), QStringLiteral("SELECT"),
                        QStringLiteral("」を押してください。"), this)
-        ->setGeometry(100, 112, 560, 32);
+        ->setGeometry(90, 108, 600, 32);
     cbxName = new QComboBox(this);
     cbxName->setObjectName(QStringLiteral("cbxName"));
     cbxName->setEditable(false);
     cbxName->setFont(japaneseFont(20));
     cbxName->setStyleSheet(FocusFrame);
-    cbxName->setGeometry(100, 152, 400, 44);
-    cmdEnter = new PictureButton(QStringLiteral("button_select"), QStringLiteral("SELECT"), ButtonRole::Go, this);
+    cbxName->setGeometry(90, 148, 430, 44);
+    cmdEnter = new PictureButton(QStringLiteral("btn_select"), QStringLiteral("SELECT"), ButtonRole::Go, this);
     cmdEnter->setObjectName(QStringLiteral("cmdEnter"));
-    cmdEnter->setGeometry(530, 148, 170, 54);
+    cmdEnter->setGeometry(QRect(QPoint(570, 148), ButtonSize));
 
     xShData = new QPushButton(QStringLiteral("今までのデータを見る"), this);
     xShData->setObjectName(QStringLiteral("xShData"));
@@ -61,29 +60,29 @@ void FrmName::buildControls() {
         "QPushButton { color: #22313F; text-decoration: underline; border: none; text-align: left; }"
         "QPushButton:focus { color: #E63946; }"
         "QPushButton:disabled { color: #9AA5B1; }"));
-    xShData->setGeometry(100, 212, 280, 34);
+    xShData->setGeometry(90, 206, 280, 34);
 
     makeThreePartLabel(QStringLiteral("名前を入力して「"), QStringLiteral("ENTRY"),
                        QStringLiteral("」を押してください。"), this)
-        ->setGeometry(100, 298, 560, 32);
+        ->setGeometry(90, 300, 600, 32);
     txtNew = new QLineEdit(this);
     txtNew->setObjectName(QStringLiteral("txtNew"));
     txtNew->setFont(japaneseFont(20));
     txtNew->setStyleSheet(FocusFrame);
     txtNew->setAttribute(Qt::WA_InputMethodEnabled);
-    txtNew->setGeometry(100, 338, 400, 44);
-    cmdNew = new PictureButton(QStringLiteral("button_entry"), QStringLiteral("ENTRY"), ButtonRole::Go, this);
+    txtNew->setGeometry(90, 340, 430, 44);
+    cmdNew = new PictureButton(QStringLiteral("btn_entry"), QStringLiteral("ENTRY"), ButtonRole::Go, this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    cmdNew->setGeometry(530, 334, 170, 54);
+    cmdNew->setGeometry(QRect(QPoint(570, 340), ButtonSize));
 
-    cmdCfg = new PictureButton(QStringLiteral("button_option"), QStringLiteral("Option"), ButtonRole::Option, this);
+    cmdCfg = new PictureButton(QStringLiteral("btn_option"), QStringLiteral("Option"), ButtonRole::Option, this);
     cmdCfg->setObjectName(QStringLiteral("cmdCfg"));
     cmdCfg->setToolTip(QStringLiteral("とっておきの効果音の設定をします"));
-    cmdCfg->setGeometry(30, 516, 170, 58);
-    cmdEnd = new PictureButton(QStringLiteral("button_end"), QStringLiteral("END"), ButtonRole::Back, this);
+    cmdCfg->setGeometry(QRect(QPoint(30, 534), ButtonSize));
+    cmdEnd = new PictureButton(QStringLiteral("btn_end"), QStringLiteral("END"), ButtonRole::Back, this);
     cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd->setToolTip(QStringLiteral("Quenor Typing を終了します"));
-    cmdEnd->setGeometry(600, 516, 170, 58);
+    cmdEnd->setGeometry(QRect(QPoint(630, 534), ButtonSize));
 
     // Tab walks the screen from top to bottom, left to right.
     setTabOrder(cbxName, cmdEnter);
@@ -322,8 +321,7 @@ void FrmName::keyPressEvent(QKeyEvent* e) {
 
 void FrmName::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintScreenArtwork(p, rect(), QStringLiteral("background_name"), windowTitle());
-    paintPaperPanel(p, Panel);
+    paintScreenArtwork(p, rect(), QStringLiteral("bg_name"), windowTitle());
 }
 
 }  // namespace quenor

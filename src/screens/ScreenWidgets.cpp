@@ -46,9 +46,11 @@ PictureButton::PictureButton(const QString& face, const QString& caption, Button
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -4).translated(0, isDown() ? 2 : 0);
-    const QImage art = screenArtwork(face_);
+    QImage art = isDown() ? screenArtwork(face_ + QStringLiteral("_down")) : QImage();
+    if (art.isNull()) art = screenArtwork(face_);
+    QRectF box = QRectF(rect()).adjusted(2, 2, -2, -4).translated(0, isDown() ? 2 : 0);
     if (!art.isNull()) {
+        box = QRectF(rect());
         p.drawImage(box, art);
     } else {
         QColor fill = roleHue(role_);
@@ -125,10 +127,11 @@ void paintPaperPanel(QPainter& p, const QRect& area) {
 void paintScreenArtwork(QPainter& p, const QRect& area, const QString& name, const QString& caption) {
     const QImage art = screenArtwork(name);
     if (!art.isNull()) {
-        p.drawImage(area, art);
+        p.drawImage(area, art);  // title band and paper panel included
         return;
     }
     paintScreenBackground(p, area, caption);
+    paintPaperPanel(p, PaperPanel);
 }
 
 }  // namespace quenor

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPushButton>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -58,11 +60,15 @@ private:
 // ("名前を選択して「 ", "SELECT", "」を押してください。").
 QWidget* makeThreePartLabel(const QString& left, const QString& bold, const QString& right, QWidget* parent);
 
+// Where a main screen keeps its controls, and the size of a button face.
+inline const QRect PaperPanel(40, 88, 720, 420);
+inline const QSize ButtonSize(140, 44);
+
 // The paper panel in the middle of a main screen.
 void paintPaperPanel(QPainter& p, const QRect& area);
 
-// The screen background: pic/ui/<name>.png when there, the common sky and
-// title band otherwise.
+// The screen background: pic/ui/<name>.png when there, otherwise the common
+// sky and title band with the paper panel.
 void paintScreenArtwork(QPainter& p, const QRect& area, const QString& name, const QString& caption);
 
 }  // namespace quenor

@@ -89,6 +89,16 @@ TEST_F(FrmNameTest, TheListIsSortedCarriesUserIdsAndPreselectsThePreviousUser) {
     EXPECT_TRUE(fake.messages.shown.isEmpty());
 }
 
+TEST_F(FrmNameTest, AnUnreadablePreviousUserIsReportedAndTheFirstNameSelected) {
+    addUsers({QStringLiteral("bob"), QStringLiteral("Alice")});
+    Connection::open().execute(QStringLiteral("UPDATE T50_KANRIMST SET PreUserID = null"));
+    auto s = loadName();
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_TRUE(fake.messages.shown[0].prompt.startsWith(QStringLiteral("Error in:Err_gbDLookUp\r\n")));
+    EXPECT_EQ(list(s)->currentText(), QStringLiteral("Alice"));
+    EXPECT_EQ(s->controlState(), NameControlState::AllEnabled);
+}
+
 TEST_F(FrmNameTest, ABlankNameIsRefusedAndNothingIsStored) {
     addUsers({QStringLiteral("bob")});
     auto s = loadName();
