@@ -93,8 +93,10 @@ protected:
 
 class StartUpTest : public ::testing::Test {
 protected:
-    // The screens loaded at start-up need the program's pictures and sounds.
-    test::TempProgramFolder folder{{}, true};
+    // The screens loaded at start-up need the program's pictures and sounds;
+    // one registered user, so the user screen opens without its first-start
+    // notice.
+    test::TempProgramFolder folder{{QStringLiteral("INSERT INTO T20_名前 (名前) VALUES ('test')")}, true};
     test::FakePlatform fake{folder.path()};
     ScreenRegistry& screens = ScreenRegistry::instance();
 
