@@ -1,11 +1,16 @@
-// From start-up through the user screen and the menu to the typing screen and
-// back, with the real screens on a real program folder.
+// From start-up through the user screen and the menu to a typed run, its
+// stored result and back, with the real screens on a real program folder.
 #include "ScreenFixture.h"
 
 #include "app/Main.h"
 #include "core/GlobalState.h"
 #include "screens/FrmMenu.h"
 #include "screens/FrmName.h"
+#include "core/Lookup.h"
+#include "core/ui/PictureBox.h"
+#include "problems/Material.h"
+#include "results/FrmResult.h"
+#include "typing/FrmType.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +27,9 @@ namespace {
 
 class ScreenFlowEndToEnd : public ::testing::Test {
 protected:
-    test::TempProgramFolder folder{{}, true};
+    // The shipped problem material, the built pictures and sounds.
+    test::TempProgramFolder folder{
+        material::materialStatements(material::loadMaterial(test::sourcePath(QStringLiteral("assets/data")))), true};
     test::FakePlatform fake{folder.path()};
     ScreenRegistry& screens = ScreenRegistry::instance();
 
@@ -34,11 +41,13 @@ protected:
         screens.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The one main screen on view (frmName, frmMenu, frmType, frmResult).
     Screen* visibleMain() {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Screen* shown = nullptr;
         for (Screen* s : screens.loadedScreens()) {
             if (!s->isVisible()) continue;
-            EXPECT_EQ(shown, nullptr) << "two main screens visible";
+            EXPECT_EQ(shown, nullptr) << "two main screens visible: " << s->formName().toStdString();
             shown = s;
         }
         return shown;
@@ -47,24 +56,35 @@ protected:
         QApplication::setActiveWindow(w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
+    QStringList prompts() const {
+        QStringList out;
+        for (const auto& box : fake.messages.shown) out << box.prompt;
+        return out;
+    }
+    QVariant storedRun(qint16 userId, const QString& column) {
+        QVariant v;
+        gbDLookUp(QStringLiteral("SELECT %1 FROM T30_成績 WHERE UserID=%2 AND 回数=1").arg(column).arg(userId), &v);
+        return v;
+    }
 };
 
-TEST_F(ScreenFlowEndToEnd, ANewUserReachesTheTypingScreenAndComesBackPreselected) {
+TEST_F(ScreenFlowEndToEnd, ANewUserTypesAWordRunAndComesBackPreselected) {
     Main();
     ASSERT_FALSE(screens.programEnded()) << (fake.messages.shown.isEmpty() ? "" : fake.messages.shown[0].prompt.toStdString());
     Screen* name = visibleMain();
     ASSERT_NE(name, nullptr);
     ASSERT_EQ(name->formName(), QStringLiteral("frmName"));
     activate(name);
-    // The first start: nobody is registered yet.
-    ASSERT_EQ(fake.messages.shown.size(), 1);
+    // The first start: nobody is registered yet, so the name box has the focus.
+    ASSERT_EQ(prompts(), QStringList{QStringLiteral("登録されているユーザはいません。\r\n新規に登録してください。")});
     auto* txtNew = test::control<QLineEdit>(name, "txtNew");
     ASSERT_TRUE(txtNew->hasFocus());
     QTest::keyClicks(txtNew, QStringLiteral("Hanako"));
     QTest::keyClick(txtNew, Qt::Key_Tab);
     QTest::keyClick(test::control<QPushButton>(name, "cmdNew"), Qt::Key_Return);
     ASSERT_EQ(fake.messages.shown.size(), 2);  // the registration question, answered Yes
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qint16 hanako = giUserID;
+    ASSERT_GT(hanako, 0);
 
     Screen* menu = visibleMain();
     ASSERT_NE(menu, nullptr);
@@ -73,20 +93,39 @@ TEST_F(ScreenFlowEndToEnd, ANewUserReachesTheTypingScreenAndComesBackPreselected
     activate(menu);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_EQ(giLevel, 3);
     EXPECT_EQ(test::control<QLabel>(menu, "lblLevel")->text(), QStringLiteral("3"));
     QTest::mouseClick(test::control<QPushButton>(menu, "cmdMondai1"), Qt::LeftButton);
     EXPECT_EQ(giMondai, 1);
+    EXPECT_EQ(giLevel, 3);
 
-    Screen* typing = visibleMain();
+    auto* typing = static_cast<FrmType*>(visibleMain());
     ASSERT_NE(typing, nullptr);
-    EXPECT_EQ(typing->formName(), QStringLiteral("frmType"));
+    ASSERT_EQ(typing->formName(), QStringLiteral("frmType"));
+    ASSERT_EQ(fake.messages.shown.size(), 2) << fake.messages.shown.last().prompt.toStdString();
+    activate(typing);
+    const QString text = typing->run().msMondai;
+    ASSERT_FALSE(text.isEmpty());
+    fake.wallClock.time = fake.wallClock.time.addSecs(30);
+    QTest::keyClicks(typing->picKael(), text);
 
-    // Back from the typing screen's run to the menu, then Back to the user
-    // screen, which now lists and preselects the new user.
-    typing->hide();
+    // The cleared run is stored for the new user, and the result screen shows it.
+    auto* result = static_cast<FrmResult*>(visibleMain());
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->formName(), QStringLiteral("frmResult"));
+    EXPECT_EQ(result->flgForm(), QStringLiteral("Menu"));
+    EXPECT_EQ(storedRun(hanako, QStringLiteral("Clear")).toString(), QStringLiteral("clear"));
+    EXPECT_EQ(storedRun(hanako, QStringLiteral("種別")).toString(), QStringLiteral("単語"));
+    EXPECT_EQ(storedRun(hanako, QStringLiteral("[Level]")).toInt(), 3);
+    EXPECT_EQ(storedRun(hanako, QStringLiteral("総文字数")).toInt(), text.size());
+
+    // What the result screen's Back does for a result opened from a run.
     static_cast<FrmMenu*>(menu)->FormIni();
+    screens.unload(result);
+    ASSERT_EQ(visibleMain(), menu);
     activate(menu);
+    EXPECT_EQ(test::control<QLabel>(menu, "lblLevel")->text(), QStringLiteral("3"));
+
+    // Back from the menu: a fresh user screen that preselects the new user.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     Screen* again = visibleMain();
     ASSERT_NE(again, nullptr);
@@ -94,6 +133,7 @@ TEST_F(ScreenFlowEndToEnd, ANewUserReachesTheTypingScreenAndComesBackPreselected
     activate(again);
     auto* list = test::control<QComboBox>(again, "cbxName");
     EXPECT_EQ(list->currentText(), QStringLiteral("Hanako"));
+    EXPECT_EQ(list->currentData().toInt(), hanako);
     EXPECT_TRUE(list->hasFocus());
     EXPECT_EQ(fake.messages.shown.size(), 2);
 }
