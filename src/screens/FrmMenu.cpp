@@ -63,7 +63,7 @@ void FrmMenu::buildControls() {
     lblLevel->setFont(japaneseFont(44, true));
     lblLevel->setStyleSheet(QStringLiteral("background: white; color: #22313F; border: 2px solid #22313F;"));
     lblLevel->setGeometry(340, 350, 96, 64);
-    udcLevel = new UpDownControl(LevelMin, LevelMax, this);
+    udcLevel = new SpinArrows(LevelMin, LevelMax, this);
     udcLevel->setGeometry(442, 350, 44, 64);
     auto* levelHint = new QLabel(QStringLiteral("↑↓キーでも変えられます"), this);
     levelHint->setFont(japaneseFont(13));
@@ -100,9 +100,9 @@ void FrmMenu::buildControls() {
     tmrBGM->setInterval(100);
 
     connect(cmdEnd, &QPushButton::clicked, this, &FrmMenu::cmdEnd_Click);
-    connect(udcLevel, &UpDownControl::upClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
-    connect(udcLevel, &UpDownControl::downClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
-    connect(udcLevel, &UpDownControl::change, this, &FrmMenu::udcLevel_Change);
+    connect(udcLevel, &SpinArrows::upClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
+    connect(udcLevel, &SpinArrows::downClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
+    connect(udcLevel, &SpinArrows::change, this, &FrmMenu::udcLevel_Change);
     connect(tmrOpAni, &QTimer::timeout, this, &FrmMenu::tmrOpAni_Timer);
     connect(tmrBGM, &QTimer::timeout, this, &FrmMenu::tmrBGM_Timer);
 

@@ -16,7 +16,7 @@ namespace quenor {
 
 class PictureBox;
 class PictureButton;
-class UpDownControl;
+class SpinArrows;
 
 // Genre and level menu; loaded once at start-up and then shown and hidden.
 class FrmMenu : public Screen {
@@ -63,7 +63,7 @@ private:
     std::function<bool()> gameStarter_;
 
     PictureBox* picBase = nullptr;
-    UpDownControl* udcLevel = nullptr;
+    SpinArrows* udcLevel = nullptr;
     QLabel* lblLevel = nullptr;
     std::array<PictureButton*, 4> cmdMondai{};
     PictureButton* cmdEnd = nullptr;

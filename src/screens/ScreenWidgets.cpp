@@ -72,7 +72,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
 }
 
-UpDownControl::UpDownControl(int minimum, int maximum, QWidget* parent)
+SpinArrows::SpinArrows(int minimum, int maximum, QWidget* parent)
     : QWidget(parent), min_(minimum), max_(maximum), value_(minimum) {
     setObjectName(QStringLiteral("udcLevel"));
     up_ = new PictureButton(QStringLiteral("updown_up"), QStringLiteral("▲"), ButtonRole::Genre, this);
@@ -96,7 +96,7 @@ UpDownControl::UpDownControl(int minimum, int maximum, QWidget* parent)
     });
 }
 
-void UpDownControl::setValue(int value) {
+void SpinArrows::setValue(int value) {
     const int bounded = qBound(min_, value, max_);
     if (bounded == value_) return;
     value_ = bounded;

@@ -33,10 +33,10 @@ private:
 // The up-down (spin) control: two arrows that step a value within its range.
 // Each arrow click is reported (also at a bound, where the value stays), then
 // a changed value.
-class UpDownControl : public QWidget {
+class SpinArrows : public QWidget {
     Q_OBJECT
 public:
-    UpDownControl(int minimum, int maximum, QWidget* parent);
+    SpinArrows(int minimum, int maximum, QWidget* parent);
     int value() const { return value_; }
     int minimum() const { return min_; }
     int maximum() const { return max_; }

@@ -118,10 +118,11 @@ TEST_F(ScreenFlowEndToEnd, ANewUserTypesAWordRunAndComesBackPreselected) {
     EXPECT_EQ(storedRun(hanako, QStringLiteral("[Level]")).toInt(), 3);
     EXPECT_EQ(storedRun(hanako, QStringLiteral("総文字数")).toInt(), text.size());
 
-    // What the result screen's Back does for a result opened from a run.
-    static_cast<FrmMenu*>(menu)->FormIni();
-    screens.unload(result);
+    // The result screen's Back returns to the menu.
+    activate(result);
+    QTest::mouseClick(test::control<QPushButton>(result, "cmdEnd"), Qt::LeftButton);
     ASSERT_EQ(visibleMain(), menu);
+    EXPECT_EQ(screens.find(QStringLiteral("frmResult")), nullptr);
     activate(menu);
     EXPECT_EQ(test::control<QLabel>(menu, "lblLevel")->text(), QStringLiteral("3"));
 
