@@ -295,7 +295,7 @@ TEST_F(FrmNameTest, MusicPlaysWhileActiveAndClicksPauseOnlyWithEffectsOn) {
         fake.audio.calls.clear();
         fake.messages.answerNext(vbNo);
         QTest::mouseClick(button(s, "cmdEnd"), Qt::LeftButton);
-        EXPECT_EQ(fake.sleep.pauses, c.pauses);
+        EXPECT_EQ(test::asVector(fake.sleep.pauses), test::asVector(c.pauses));
         EXPECT_EQ(fake.audio.callsNamed().contains(QStringLiteral("play SE1Click.wav")), c.clickPlayed);
     }
 }

@@ -77,7 +77,8 @@ TEST_F(SoundSetTest, PlaysOnlyWhatTheMatchingSettingAllows) {
         gzPlaySound(set, QString::fromLatin1(c.key), c.sleep, c.flag);
         const bool played = callsSinceNow().contains(QStringLiteral("play ") + QString::fromLatin1(c.key));
         EXPECT_EQ(played, c.plays);
-        EXPECT_EQ(fake.sleep.pauses, c.plays && c.sleep > 0 ? QList<qint32>{c.sleep} : QList<qint32>{});
+        EXPECT_EQ(test::asVector(fake.sleep.pauses),
+                  test::asVector(c.plays && c.sleep > 0 ? QList<qint32>{c.sleep} : QList<qint32>{}));
         if (!c.plays) {
             EXPECT_TRUE(callsSinceNow().isEmpty());
         }

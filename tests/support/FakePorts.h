@@ -10,8 +10,17 @@
 #include <QUrl>
 
 #include <deque>
+#include <vector>
 
 namespace quenor::test {
+
+// Qt 6.4 compares two empty QLists with memcmp on a null pointer, which the
+// undefined-behaviour sanitizer rejects; compare lists that may be empty as
+// std::vector instead.
+template <class T>
+std::vector<T> asVector(const QList<T>& list) {
+    return std::vector<T>(list.begin(), list.end());
+}
 
 // Records every box and answers from a script (vbYes when the script is empty
 // and the box asks a question, vbOK otherwise).
