@@ -55,7 +55,13 @@ void BM_OpenTypingScreenSounds(benchmark::State& state) {
     }
     platform().audio = &fake.audio;
 }
-BENCHMARK(BM_OpenTypingScreenSounds)->Arg(3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenTypingScreenSounds)
+    ->Arg(3)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
+#include "LoopbackHttpServer.h"
 #include "submission/FormEncoding.h"
 #include "submission/ReplyProtocol.h"
 #include "submission/cHttp.h"
-#include "LoopbackHttpServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +11,11 @@ namespace {
 
 // The 21 fields of one submitted result.
 void fields(QStringList& names, QStringList& values) {
-    names = {"UserName", "Password", "Date", "AllLetters", "InputLetters", "AllWords", "InputWords",
-             "MissLetters", "MissWords", "CorrectLetters", "CorrectWords", "LPerSecond", "WPerMinute",
-             "FastKey", "LateKey", "SurplusKey", "Type", "AllTime", "Level", "Clear", "Score"};
-    values = {"たろう", "password", "2026/12/12", "120", "118", "24", "23", "2", "1", "97.5", "95.83333",
-              "3.25", "38.4", "J", "Q", "2", "単語", "37", "3", "clear", "140"};
+    names = {"UserName",    "Password",   "Date",           "AllLetters",   "InputLetters", "AllWords",   "InputWords",
+             "MissLetters", "MissWords",  "CorrectLetters", "CorrectWords", "LPerSecond",   "WPerMinute", "FastKey",
+             "LateKey",     "SurplusKey", "Type",           "AllTime",      "Level",        "Clear",      "Score"};
+    values = {"たろう", "password", "2026/12/12", "120", "118", "24",   "23", "2", "1",     "97.5", "95.83333",
+              "3.25",   "38.4",     "J",          "Q",   "2",   "単語", "37", "3", "clear", "140"};
 }
 
 void BM_MakePostData(benchmark::State& state) {
@@ -48,7 +48,8 @@ void BM_PostOneResultOnLoopback(benchmark::State& state) {
     http.bStartHTTPSession(QStringLiteral("127.0.0.1"), qint16(server.port()));
     for (auto _ : state) {
         for (qsizetype i = 0; i < names.size(); ++i) http.zSetPostParam(names[i], values[i]);
-        if (!http.bSendRequest(cHttp::PostForm, QStringLiteral("/typing/regist.asp"))) state.SkipWithError("send failed");
+        if (!http.bSendRequest(cHttp::PostForm, QStringLiteral("/typing/regist.asp")))
+            state.SkipWithError("send failed");
     }
 }
 BENCHMARK(BM_PostOneResultOnLoopback)->Unit(benchmark::kMicrosecond);

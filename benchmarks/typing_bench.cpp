@@ -149,10 +149,10 @@ BENCHMARK(BM_OneKeyJudgedRecolouredRepainted)->Iterations(1)->Unit(benchmark::kM
 // them the same user's.
 void BM_StoreAResultBeside10000Runs(benchmark::State& state) {
     // The 10 000 runs are written in the folder's creating transaction.
-    test::TempProgramFolder folder{{QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-        "INSERT INTO T30_成績 (回数, UserID, 日付, Clear, Score) "
-        "SELECT i, 1, '2026-01-01', 'clear', i % 700 FROM n")}};
+    test::TempProgramFolder folder{
+        {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                        "INSERT INTO T30_成績 (回数, UserID, 日付, Clear, Score) "
+                        "SELECT i, 1, '2026-01-01', 'clear', i % 700 FROM n")}};
     test::FakePlatform fake(folder.path());
     RunFacts facts;
     facts.userId = 1;
@@ -177,10 +177,10 @@ BENCHMARK(BM_StoreAResultBeside10000Runs)->Unit(benchmark::kMillisecond);
 
 // The run-number read alone (the user's 10 000 runs, the last one taken).
 void BM_RunNumberBeside10000Runs(benchmark::State& state) {
-    test::TempProgramFolder folder{{QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-        "INSERT INTO T30_成績 (回数, UserID, 日付, Clear, Score) "
-        "SELECT i, 1, '2026-01-01', 'clear', i % 700 FROM n")}};
+    test::TempProgramFolder folder{
+        {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                        "INSERT INTO T30_成績 (回数, UserID, 日付, Clear, Score) "
+                        "SELECT i, 1, '2026-01-01', 'clear', i % 700 FROM n")}};
     test::FakePlatform fake(folder.path());
     for (auto _ : state) {
         qint16 n = 0;

@@ -83,8 +83,8 @@ void drawFrog(QPainter& p, FrogMood mood, bool scenery = true);
 // The bird of a level (1 to 10) in frame 0 to 4, in a 96 × 96 box.
 void drawLevelCharacter(QPainter& p, int level, int frame);
 // A bird in a box of the given size: wing angle in degrees (up positive).
-void drawBird(QPainter& p, const QPointF& centre, qreal size, const QColor& body, const QColor& belly,
-              qreal wingAngle, bool beakOpen);
+void drawBird(QPainter& p, const QPointF& centre, qreal size, const QColor& body, const QColor& belly, qreal wingAngle,
+              bool beakOpen);
 // A button face with a bold word (role colour), pressed moves it 2 px down.
 QImage buttonFace(const QString& word, const QColor& fill, bool pressed, int width = 140, int height = 44);
 // The keyboard of the lesson with both hands at home (the help picture).

@@ -15,8 +15,9 @@ const QColor kCheek(0xFF, 0x9E, 0xAE);
 const QColor kSinged(0x6E, 0x7F, 0x5C);
 
 void frogScenery(QPainter& p, bool timeOut) {
-    p.fillRect(QRectF(0, 0, 160, 160), timeOut ? verticalGradient(0, 160, QColor(0xB9, 0x9A, 0x8A), QColor(0x6E, 0x5A, 0x56))
-                                               : verticalGradient(0, 110, colour::Sky, colour::SkyPale));
+    p.fillRect(QRectF(0, 0, 160, 160),
+               timeOut ? verticalGradient(0, 160, QColor(0xB9, 0x9A, 0x8A), QColor(0x6E, 0x5A, 0x56))
+                       : verticalGradient(0, 110, colour::Sky, colour::SkyPale));
     QPainterPath water;
     water.addRect(QRectF(0, 112, 160, 48));
     outlined(p, water, timeOut ? QColor(0x7A, 0x8C, 0x96) : colour::Water, 0);
@@ -83,33 +84,37 @@ void drawMouth(QPainter& p, FrogFace::Mouth mouth) {
     p.setPen(QPen(colour::Ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (mouth) {
-    case M::Smile: p.drawArc(QRectF(60, 70, 40, 22), 200 * 16, 140 * 16); break;
-    case M::O: {
-        QPainterPath o;
-        o.addEllipse(QPointF(80, 88), 7, 8);
-        outlined(p, o, QColor(0xB0, 0x3A, 0x4A));
-        break;
-    }
-    case M::Grin: {
-        QPainterPath g;
-        g.moveTo(58, 80);
-        g.quadTo(80, 84, 102, 80);
-        g.quadTo(80, 108, 58, 80);
-        g.closeSubpath();
-        outlined(p, g, QColor(0xB0, 0x3A, 0x4A));
-        QPainterPath tongue;
-        tongue.addEllipse(QPointF(80, 93), 8, 4.5);
-        outlined(p, tongue, kCheek, 0);
-        break;
-    }
-    case M::Wavy: {
-        QPainterPath w;
-        w.moveTo(64, 86);
-        for (int i = 1; i <= 4; ++i) w.quadTo(64 + i * 8 - 4, 86 + (i % 2 ? -5 : 5), 64 + i * 8, 86);
-        p.drawPath(w);
-        break;
-    }
-    case M::Croak: p.drawArc(QRectF(64, 74, 32, 14), 200 * 16, 140 * 16); break;
+        case M::Smile:
+            p.drawArc(QRectF(60, 70, 40, 22), 200 * 16, 140 * 16);
+            break;
+        case M::O: {
+            QPainterPath o;
+            o.addEllipse(QPointF(80, 88), 7, 8);
+            outlined(p, o, QColor(0xB0, 0x3A, 0x4A));
+            break;
+        }
+        case M::Grin: {
+            QPainterPath g;
+            g.moveTo(58, 80);
+            g.quadTo(80, 84, 102, 80);
+            g.quadTo(80, 108, 58, 80);
+            g.closeSubpath();
+            outlined(p, g, QColor(0xB0, 0x3A, 0x4A));
+            QPainterPath tongue;
+            tongue.addEllipse(QPointF(80, 93), 8, 4.5);
+            outlined(p, tongue, kCheek, 0);
+            break;
+        }
+        case M::Wavy: {
+            QPainterPath w;
+            w.moveTo(64, 86);
+            for (int i = 1; i <= 4; ++i) w.quadTo(64 + i * 8 - 4, 86 + (i % 2 ? -5 : 5), 64 + i * 8, 86);
+            p.drawPath(w);
+            break;
+        }
+        case M::Croak:
+            p.drawArc(QRectF(64, 74, 32, 14), 200 * 16, 140 * 16);
+            break;
     }
 }
 
@@ -172,14 +177,29 @@ void drawFrog(QPainter& p, FrogMood mood, bool scenery) {
     using E = FrogFace::Eyes;
     using M = FrogFace::Mouth;
     switch (mood) {
-    case FrogMood::Neutral: break;
-    case FrogMood::Oops: face = {E::Wide, M::O}; break;
-    case FrogMood::TimeOut: face = {E::Dizzy, M::Wavy}; break;
-    case FrogMood::Cleared: face = {E::Happy, M::Grin}; break;
-    case FrogMood::Blink: face = {E::Closed, M::Smile}; break;
-    case FrogMood::LookAround: face = {E::Side, M::Smile}; break;
-    case FrogMood::Croak: face = {E::Happy, M::Croak}; break;
-    case FrogMood::Stretch: face = {E::Closed, M::O}; break;
+        case FrogMood::Neutral:
+            break;
+        case FrogMood::Oops:
+            face = {E::Wide, M::O};
+            break;
+        case FrogMood::TimeOut:
+            face = {E::Dizzy, M::Wavy};
+            break;
+        case FrogMood::Cleared:
+            face = {E::Happy, M::Grin};
+            break;
+        case FrogMood::Blink:
+            face = {E::Closed, M::Smile};
+            break;
+        case FrogMood::LookAround:
+            face = {E::Side, M::Smile};
+            break;
+        case FrogMood::Croak:
+            face = {E::Happy, M::Croak};
+            break;
+        case FrogMood::Stretch:
+            face = {E::Closed, M::O};
+            break;
     }
     drawEye(p, QPointF(54, 50), face.eyes, skin, true);
     drawEye(p, QPointF(106, 50), face.eyes, skin, false);
@@ -276,7 +296,9 @@ void drawNest(QPainter& p, const QPointF& c, qreal w) {
     nest.closeSubpath();
     outlined(p, nest, QColor(0xB8, 0x86, 0x4B));
     p.setPen(QPen(QColor(0x7A, 0x52, 0x2A), 1.2));
-    for (int i = 0; i < 5; ++i) p.drawLine(QPointF(c.x() - w / 2 + 8 + i * w / 6, c.y() - 2), QPointF(c.x() - w / 2 + 16 + i * w / 6, c.y() + 6));
+    for (int i = 0; i < 5; ++i)
+        p.drawLine(QPointF(c.x() - w / 2 + 8 + i * w / 6, c.y() - 2),
+                   QPointF(c.x() - w / 2 + 16 + i * w / 6, c.y() + 6));
 }
 
 QPainterPath eggPath(const QPointF& c, qreal h) {
@@ -291,7 +313,7 @@ QPainterPath eggPath(const QPointF& c, qreal h) {
 void levelBackdrop(QPainter& p, int level) {
     const bool flying = level >= 9;
     p.fillRect(QRectF(0, 0, 96, 96), verticalGradient(0, 96, flying ? colour::Sky : colour::SkyPale,
-                                                       flying ? colour::SkyPale : QColor(0xF4, 0xFB, 0xFF)));
+                                                      flying ? colour::SkyPale : QColor(0xF4, 0xFB, 0xFF)));
     if (!flying) {
         QPainterPath grass;
         grass.addRect(QRectF(0, 78, 96, 18));
@@ -404,8 +426,8 @@ void drawLevelCharacter(QPainter& p, int level, int frame) {
         // A chick; at level 4 out of the nest on the grass.
         if (level == 3) drawNest(p, QPointF(48, 80), 70);
         const QColor chick(0xFF, 0xD8, 0x4A);
-        drawBird(p, QPointF(46, 58 + hop[frame] + (level == 3 ? 0 : 6)), level == 3 ? 46 : 52, chick, QColor(0xFF, 0xF0, 0xB0),
-                 frame % 2 ? 25 : 0, frame == 2);
+        drawBird(p, QPointF(46, 58 + hop[frame] + (level == 3 ? 0 : 6)), level == 3 ? 46 : 52, chick,
+                 QColor(0xFF, 0xF0, 0xB0), frame % 2 ? 25 : 0, frame == 2);
         if (level == 3) {
             // The lower half of the shell it just left, round its feet.
             QPainterPath shell;
@@ -420,8 +442,8 @@ void drawLevelCharacter(QPainter& p, int level, int frame) {
     }
     if (level <= 6) {
         const QColor fledgling = level == 5 ? QColor(0xFF, 0xC8, 0x5A) : QColor(0xF6, 0xB6, 0x6A);
-        drawBird(p, QPointF(46, 54 + hop[frame]), level == 5 ? 60 : 66, fledgling, QColor(0xFF, 0xEF, 0xC8), flap[frame] * 0.6,
-                 frame == 2);
+        drawBird(p, QPointF(46, 54 + hop[frame]), level == 5 ? 60 : 66, fledgling, QColor(0xFF, 0xEF, 0xC8),
+                 flap[frame] * 0.6, frame == 2);
         return;
     }
     if (level <= 8) {
@@ -430,8 +452,8 @@ void drawLevelCharacter(QPainter& p, int level, int frame) {
         p.drawLine(QPointF(0, 76), QPointF(96, 70));
         outlined(p, roundedRect(QRectF(70, 60, 14, 8), 4), colour::Pond, 1.5);
         const QColor blue = level == 7 ? QColor(0x6C, 0xB8, 0xF0) : QColor(0x4D, 0xA0, 0xE8);
-        drawBird(p, QPointF(48, 48 + hop[frame] * 0.6), level == 7 ? 66 : 72, blue, QColor(0xFF, 0xC8, 0x8A), flap[frame],
-                 frame == 2);
+        drawBird(p, QPointF(48, 48 + hop[frame] * 0.6), level == 7 ? 66 : 72, blue, QColor(0xFF, 0xC8, 0x8A),
+                 flap[frame], frame == 2);
         return;
     }
     // Flying; the shining bird of level 10 glows and sparkles.

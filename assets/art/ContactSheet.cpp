@@ -49,7 +49,9 @@ QImage sheet(const QDir& folder) {
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     for (int i = 0; i < items.size(); ++i) {
         p.setPen(Qt::white);
-        p.drawText(places[i] + QPoint(0, 12), QStringLiteral("%1 %2x%3").arg(items[i].label).arg(items[i].image.width()).arg(items[i].image.height()));
+        p.drawText(
+            places[i] + QPoint(0, 12),
+            QStringLiteral("%1 %2x%3").arg(items[i].label).arg(items[i].image.width()).arg(items[i].image.height()));
         p.drawImage(places[i] + QPoint(0, 16), items[i].image);
     }
     return out;
@@ -68,7 +70,9 @@ void composeHand(QImage& target, const QImage& hand, const QImage& mask, const Q
 
 QImage typingPreview(const QDir& folder, const QString& expected) {
     auto pic = [&](const QString& name) { return QImage(folder.filePath(QStringLiteral("pic/Typ/") + name)); };
-    auto ui = [&](const QString& name) { return QImage(folder.filePath(QStringLiteral("pic/ui/") + name + QStringLiteral(".png"))); };
+    auto ui = [&](const QString& name) {
+        return QImage(folder.filePath(QStringLiteral("pic/ui/") + name + QStringLiteral(".png")));
+    };
     QImage screen = pic(QStringLiteral("FSTD.bmp")).convertToFormat(QImage::Format_RGB32);
     QPainter p(&screen);
     using namespace art::layout;
@@ -85,7 +89,8 @@ QImage typingPreview(const QDir& folder, const QString& expected) {
     p.fillRect(kTextWindow, QColor(0x1D, 0x2B, 0x3A));
     p.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 16));
     p.setPen(Qt::white);
-    p.drawText(kTextWindow.adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("fjfj dkdk slsl a;a; ghgh"));
+    p.drawText(kTextWindow.adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("fjfj dkdk slsl a;a; ghgh"));
     p.drawImage(kFrog.topLeft(), pic(QStringLiteral("KLA2.bmp")));
     p.drawImage(kStartButton.topLeft(), ui(QStringLiteral("btn_start")));
     p.drawImage(kEndButton.topLeft(), ui(QStringLiteral("btn_end")));
@@ -117,7 +122,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 4) {
-        std::fprintf(stderr, "usage: quenor_contact_sheet <program folder> <sheet.png> <preview.png> [expected character]\n");
+        std::fprintf(stderr,
+                     "usage: quenor_contact_sheet <program folder> <sheet.png> <preview.png> [expected character]\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));

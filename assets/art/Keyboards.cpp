@@ -18,15 +18,20 @@ enum class KeyLook { Plain, Finger, Expected, Wrong };
 
 QColor fingerColour(Finger f) {
     switch (f) {
-    case Finger::LeftPinky:
-    case Finger::RightPinky: return QColor(0xFF, 0xC2, 0xD4);
-    case Finger::LeftRing:
-    case Finger::RightRing: return QColor(0xFF, 0xE3, 0x8A);
-    case Finger::LeftMiddle:
-    case Finger::RightMiddle: return QColor(0xBF, 0xEC, 0xA6);
-    case Finger::LeftIndex:
-    case Finger::RightIndex: return QColor(0xB4, 0xDD, 0xFF);
-    case Finger::Thumb: return QColor(0xE4, 0xD4, 0xFF);
+        case Finger::LeftPinky:
+        case Finger::RightPinky:
+            return QColor(0xFF, 0xC2, 0xD4);
+        case Finger::LeftRing:
+        case Finger::RightRing:
+            return QColor(0xFF, 0xE3, 0x8A);
+        case Finger::LeftMiddle:
+        case Finger::RightMiddle:
+            return QColor(0xBF, 0xEC, 0xA6);
+        case Finger::LeftIndex:
+        case Finger::RightIndex:
+            return QColor(0xB4, 0xDD, 0xFF);
+        case Finger::Thumb:
+            return QColor(0xE4, 0xD4, 0xFF);
     }
     return colour::Paper;
 }
@@ -40,13 +45,16 @@ struct KeyColours {
 
 KeyColours keyColours(KeyLook look, Finger finger) {
     switch (look) {
-    case KeyLook::Plain: return {colour::Paper, QColor(0xC9, 0xCF, 0xD6), colour::Ink, colour::Ink};
-    case KeyLook::Finger: {
-        const QColor face = fingerColour(finger);
-        return {face, face.darker(125), colour::Ink, colour::Ink};
-    }
-    case KeyLook::Expected: return {QColor(0xFF, 0xC9, 0x3C), QColor(0xE0, 0x7A, 0x00), colour::Ink, QColor(0x8A, 0x3B, 0x00)};
-    case KeyLook::Wrong: return {colour::Red, QColor(0x9E, 0x1B, 0x27), colour::White, QColor(0x5C, 0x0A, 0x12)};
+        case KeyLook::Plain:
+            return {colour::Paper, QColor(0xC9, 0xCF, 0xD6), colour::Ink, colour::Ink};
+        case KeyLook::Finger: {
+            const QColor face = fingerColour(finger);
+            return {face, face.darker(125), colour::Ink, colour::Ink};
+        }
+        case KeyLook::Expected:
+            return {QColor(0xFF, 0xC9, 0x3C), QColor(0xE0, 0x7A, 0x00), colour::Ink, QColor(0x8A, 0x3B, 0x00)};
+        case KeyLook::Wrong:
+            return {colour::Red, QColor(0x9E, 0x1B, 0x27), colour::White, QColor(0x5C, 0x0A, 0x12)};
     }
     return {};
 }
@@ -60,7 +68,9 @@ void drawKeyCap(QPainter& p, const QRect& r, const KeyColours& c) {
     outlined(p, roundedRect(face, 3), verticalGradient(face.top(), face.bottom(), c.face.lighter(108), c.face), 0);
 }
 
-bool isLetter(QChar ch) { return ch.isLetter() && ch.unicode() < 128; }
+bool isLetter(QChar ch) {
+    return ch.isLetter() && ch.unicode() < 128;
+}
 
 void drawLegends(QPainter& p, const QRect& r, const KeyEntry& key, const QColor& ink) {
     p.setPen(ink);
@@ -98,10 +108,10 @@ struct DecorKey {
 };
 
 const DecorKey kDecorKeys[] = {
-    {{3, 7, 26, 27}, u"半/全"}, {{399, 7, 45, 27}, u"BS"},   {{3, 35, 43, 27}, u"Tab"},
-    {{3, 62, 59, 27}, u"英数"}, {{3, 116, 34, 28}, u"Ctrl"}, {{39, 116, 30, 28}, u"❖"},
-    {{71, 116, 34, 28}, u"Alt"}, {{107, 116, 60, 28}, u"無変換"}, {{240, 116, 48, 28}, u"変換"},
-    {{290, 116, 44, 28}, u"かな"}, {{336, 116, 34, 28}, u"Alt"}, {{372, 116, 30, 28}, u"☰"},
+    {{3, 7, 26, 27}, u"半/全"},    {{399, 7, 45, 27}, u"BS"},       {{3, 35, 43, 27}, u"Tab"},
+    {{3, 62, 59, 27}, u"英数"},    {{3, 116, 34, 28}, u"Ctrl"},     {{39, 116, 30, 28}, u"❖"},
+    {{71, 116, 34, 28}, u"Alt"},   {{107, 116, 60, 28}, u"無変換"}, {{240, 116, 48, 28}, u"変換"},
+    {{290, 116, 44, 28}, u"かな"}, {{336, 116, 34, 28}, u"Alt"},    {{372, 116, 30, 28}, u"☰"},
     {{404, 116, 40, 28}, u"Ctrl"},
 };
 
@@ -139,7 +149,8 @@ QImage keyboardPicture(const KeyTable& table, KeyLook look) {
     beginPaint(p, image);
     // The keyboard's body.
     const QRectF body(1, 1, image.width() - 2, image.height() - 2);
-    outlined(p, roundedRect(body, 8), verticalGradient(0, image.height(), QColor(0x9A, 0xAE, 0xC2), QColor(0x7D, 0x92, 0xA8)));
+    outlined(p, roundedRect(body, 8),
+             verticalGradient(0, image.height(), QColor(0x9A, 0xAE, 0xC2), QColor(0x7D, 0x92, 0xA8)));
     drawDecorKeys(p);
     for (int i = 0; i <= KeyTable::kRightShift; ++i) {
         const KeyEntry& key = table.keys[i];
@@ -180,10 +191,8 @@ struct FingerShape {
 };
 
 const FingerShape kLeftFingers[] = {
-    {{8, 22}, {22, 62}, 14, Finger::LeftPinky},
-    {{36, 18}, {44, 58}, 16, Finger::LeftRing},
-    {{65, 16}, {66, 56}, 16, Finger::LeftMiddle},
-    {{93, 19}, {86, 58}, 16, Finger::LeftIndex},
+    {{8, 22}, {22, 62}, 14, Finger::LeftPinky},   {{36, 18}, {44, 58}, 16, Finger::LeftRing},
+    {{65, 16}, {66, 56}, 16, Finger::LeftMiddle}, {{93, 19}, {86, 58}, 16, Finger::LeftIndex},
     {{117, 68}, {94, 92}, 17, Finger::Thumb},
 };
 
@@ -220,7 +229,8 @@ QImage leftHandLayer() {
     p.setPen(QPen(QColor(0xD9, 0xA5, 0x84), 1.2, Qt::SolidLine, Qt::RoundCap));
     for (const FingerShape& f : kLeftFingers) {
         if (f.finger == Finger::Thumb) continue;
-        p.drawLine(QPointF(f.base.x(), f.base.y() + 2), QPointF(f.base.x() + (f.tip.x() - f.base.x()) * 0.1, f.base.y() - 8));
+        p.drawLine(QPointF(f.base.x(), f.base.y() + 2),
+                   QPointF(f.base.x() + (f.tip.x() - f.base.x()) * 0.1, f.base.y() - 8));
     }
     // Nails tinted with the finger's colour of the lesson keyboard.
     for (const FingerShape& f : kLeftFingers) {
@@ -281,8 +291,7 @@ QImage lessonKeyboardWithHands() {
     QImage rightHand, rightMask;
     handPictures(layer.mirrored(true, false), rightHand, rightMask);
     const QString none;
-    composeHand(keyboard, leftHand, leftMask,
-                handPicturePosition(table, Hand::Left, none));
+    composeHand(keyboard, leftHand, leftMask, handPicturePosition(table, Hand::Left, none));
     composeHand(keyboard, rightHand, rightMask, handPicturePosition(table, Hand::Right, none));
     return keyboard;
 }

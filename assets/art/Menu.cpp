@@ -14,7 +14,8 @@ constexpr int kFrameWidth = 360;
 constexpr int kFrameHeight = 240;
 
 void menuSky(QPainter& p) {
-    p.fillRect(QRectF(0, 0, kFrameWidth, kFrameHeight), verticalGradient(0, kFrameHeight, colour::Sky, colour::SkyPale));
+    p.fillRect(QRectF(0, 0, kFrameWidth, kFrameHeight),
+               verticalGradient(0, kFrameHeight, colour::Sky, colour::SkyPale));
     QRadialGradient sun(QPointF(300, 48), 36);
     sun.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
     sun.setColorAt(1, QColor(0xFF, 0xD8, 0x4A));
@@ -62,8 +63,8 @@ QImage openingFrame(int k) {
         p.setFont(japaneseFace(20, true));
         p.drawText(QRectF(262, 86, 40, 40), Qt::AlignCenter, QStringLiteral("♫"));
     }
-    outlinedText(p, QRectF(0, 196, kFrameWidth, 40), QStringLiteral("ジャンルとレベルを選んでね"), japaneseFace(20, true), colour::White,
-                 2);
+    outlinedText(p, QRectF(0, 196, kFrameWidth, 40), QStringLiteral("ジャンルとレベルを選んでね"),
+                 japaneseFace(20, true), colour::White, 2);
     p.end();
     return image;
 }
@@ -88,7 +89,8 @@ QImage startFrame(int i) {
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(c.x() - 70, c.y() - 70, 140, 140), 90 * 16, -int((6 - step) * 60 * 16));
         const qreal pop = 1.0 + qMax(0, 2 - step) * 0.18;
-        outlinedText(p, QRectF(c.x() - 80, c.y() - 80, 160, 160), QString::number(number), latinFace(int(96 * pop), true), col, 3);
+        outlinedText(p, QRectF(c.x() - 80, c.y() - 80, 160, 160), QString::number(number),
+                     latinFace(int(96 * pop), true), col, 3);
     } else {
         const int step = i - 18;  // 0 to 3
         const qreal scale = 0.5 + step * 0.12;
@@ -105,8 +107,8 @@ QImage startFrame(int i) {
         p.setBrush(QColor(0xFF, 0xF2, 0xA8, 120 + step * 30));
         p.drawPath(rays);
         outlined(p, star(c, 110 * scale + 20, 70 * scale + 12), colour::Yellow, 3);
-        outlinedText(p, QRectF(0, c.y() - 70, kFrameWidth, 140), QStringLiteral("GO!"), latinFace(int(120 * scale), true), colour::Pond,
-                     3);
+        outlinedText(p, QRectF(0, c.y() - 70, kFrameWidth, 140), QStringLiteral("GO!"),
+                     latinFace(int(120 * scale), true), colour::Pond, 3);
     }
     p.end();
     return image;
@@ -115,8 +117,10 @@ QImage startFrame(int i) {
 }  // namespace
 
 void addMenuPictures(PictureList& out) {
-    for (int k = 0; k < 2; ++k) out.append({QStringLiteral("pic/menu/wt%1.bmp").arg(k, 2, 10, QLatin1Char('0')), openingFrame(k)});
-    for (int i = 0; i < 22; ++i) out.append({QStringLiteral("pic/menu/an%1.bmp").arg(i, 2, 10, QLatin1Char('0')), startFrame(i)});
+    for (int k = 0; k < 2; ++k)
+        out.append({QStringLiteral("pic/menu/wt%1.bmp").arg(k, 2, 10, QLatin1Char('0')), openingFrame(k)});
+    for (int i = 0; i < 22; ++i)
+        out.append({QStringLiteral("pic/menu/an%1.bmp").arg(i, 2, 10, QLatin1Char('0')), startFrame(i)});
 }
 
 }  // namespace quenor::art

@@ -56,7 +56,8 @@ QImage notice(int width, int height, const QString& text, bool nest) {
     QImage image = canvas(width, height);
     QPainter p;
     beginPaint(p, image);
-    outlined(p, roundedRect(QRectF(1, 1, width - 2, height - 2), 8), verticalGradient(0, height, colour::Paper, colour::SkyPale));
+    outlined(p, roundedRect(QRectF(1, 1, width - 2, height - 2), 8),
+             verticalGradient(0, height, colour::Paper, colour::SkyPale));
     if (nest) {
         QPainterPath bowl;
         bowl.moveTo(8, 30);
@@ -86,7 +87,8 @@ QImage helpPicture() {
     p.fillRect(image.rect(), verticalGradient(0, 375, colour::SkyPale, colour::Paper));
     outlined(p, roundedRect(QRectF(1, 1, 498, 373), 8), Qt::NoBrush);
     outlinedWithShadow(p, roundedRect(QRectF(12, 10, 476, 46), 8), colour::Paper);
-    outlinedText(p, QRectF(12, 10, 476, 46), QStringLiteral("ホームポジション"), japaneseFace(26, true), colour::Pond, 2);
+    outlinedText(p, QRectF(12, 10, 476, 46), QStringLiteral("ホームポジション"), japaneseFace(26, true), colour::Pond,
+                 2);
     p.setPen(colour::Ink);
     p.setFont(japaneseFace(13, false));
     p.drawText(QRectF(12, 60, 476, 22), Qt::AlignCenter,
@@ -99,8 +101,10 @@ QImage helpPicture() {
         const char16_t* word;
         QColor colour;
     };
-    const Chip chips[] = {{u"小指", QColor(0xFF, 0xC2, 0xD4)}, {u"薬指", QColor(0xFF, 0xE3, 0x8A)},
-                          {u"中指", QColor(0xBF, 0xEC, 0xA6)}, {u"人差し指", QColor(0xB4, 0xDD, 0xFF)},
+    const Chip chips[] = {{u"小指", QColor(0xFF, 0xC2, 0xD4)},
+                          {u"薬指", QColor(0xFF, 0xE3, 0x8A)},
+                          {u"中指", QColor(0xBF, 0xEC, 0xA6)},
+                          {u"人差し指", QColor(0xB4, 0xDD, 0xFF)},
                           {u"親指", QColor(0xE4, 0xD4, 0xFF)}};
     qreal x = 26;
     for (const Chip& c : chips) {
@@ -144,8 +148,8 @@ QImage sheetState(bool perfect) {
     QPainter p;
     beginPaint(p, image);
     outlined(p, roundedRect(QRectF(1, 1, 194, 42), 8), perfect ? QColor(0xFF, 0xF4, 0xC8) : QColor(0xEE, 0xEA, 0xE8));
-    outlinedText(p, QRectF(0, 0, 196, 44), perfect ? QStringLiteral("Perfect!!") : QStringLiteral("Timeout!"), latinFace(26, true),
-                 perfect ? colour::Orange : colour::Red, 2);
+    outlinedText(p, QRectF(0, 0, 196, 44), perfect ? QStringLiteral("Perfect!!") : QStringLiteral("Timeout!"),
+                 latinFace(26, true), perfect ? colour::Orange : colour::Red, 2);
     p.end();
     return image;
 }
@@ -207,18 +211,28 @@ void addScreenArtwork(PictureList& out) {
         {"bg_graph", u"成績グラフ"},  {"bg_cfg", u"効果音の設定"},
     };
     for (const auto& b : backgrounds)
-        out.append({QStringLiteral("pic/ui/%1.png").arg(QLatin1String(b.name)), screenBackground(QString::fromUtf16(b.caption))});
+        out.append({QStringLiteral("pic/ui/%1.png").arg(QLatin1String(b.name)),
+                    screenBackground(QString::fromUtf16(b.caption))});
 
     const struct {
         const char* name;
         const char16_t* word;
         QColor fill;
     } buttons[] = {
-        {"btn_select", u"SELECT", kGo}, {"btn_entry", u"ENTRY", kGo},      {"btn_option", u"Option", kOption},
-        {"btn_end", u"END", kBack},     {"btn_back", u"Back▶", kBack},     {"btn_random", u"RANDOM", kGo},
-        {"btn_word", u"WORD", kGo},     {"btn_text", u"TEXT", kGo},        {"btn_lesson", u"LESSON", colour::Sky.darker(120)},
-        {"btn_print", u"Print", kOption}, {"btn_graph", u"Graph", kOption}, {"btn_send", u"いますぐ送る", kSend},
-        {"btn_start", u"START", kGo},   {"btn_help", u"HELP", kOption},
+        {"btn_select", u"SELECT", kGo},
+        {"btn_entry", u"ENTRY", kGo},
+        {"btn_option", u"Option", kOption},
+        {"btn_end", u"END", kBack},
+        {"btn_back", u"Back▶", kBack},
+        {"btn_random", u"RANDOM", kGo},
+        {"btn_word", u"WORD", kGo},
+        {"btn_text", u"TEXT", kGo},
+        {"btn_lesson", u"LESSON", colour::Sky.darker(120)},
+        {"btn_print", u"Print", kOption},
+        {"btn_graph", u"Graph", kOption},
+        {"btn_send", u"いますぐ送る", kSend},
+        {"btn_start", u"START", kGo},
+        {"btn_help", u"HELP", kOption},
     };
     for (const auto& b : buttons) {
         const QString word = QString::fromUtf16(b.word);

@@ -28,7 +28,8 @@ void drawReeds(QPainter& p, qreal x, qreal baseY, int count) {
         const qreal h = 46 + (i * 17) % 30;
         p.setPen(QPen(colour::PondDark, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(rx, baseY), QPointF(rx + (i % 2 ? 4 : -3), baseY - h));
-        if (i % 2 == 0) outlined(p, roundedRect(QRectF(rx - 6, baseY - h - 4, 7, 20), 3.5), QColor(0x8B, 0x5A, 0x2B), 1.5);
+        if (i % 2 == 0)
+            outlined(p, roundedRect(QRectF(rx - 6, baseY - h - 4, 7, 20), 3.5), QColor(0x8B, 0x5A, 0x2B), 1.5);
     }
 }
 
@@ -62,9 +63,11 @@ void paintTypingScenery(QPainter& p) {
     pond.addEllipse(QRectF(150, 386, 700, 260));
     outlined(p, pond, verticalGradient(386, 600, colour::Water, colour::Sky), 2);
     p.setPen(QPen(QColor(255, 255, 255, 150), 2, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(240 + i * 130, 404 + (i % 2) * 8), QPointF(270 + i * 130, 404 + (i % 2) * 8));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(240 + i * 130, 404 + (i % 2) * 8), QPointF(270 + i * 130, 404 + (i % 2) * 8));
     drawLilyPad(p, QPointF(166, 404), 18);
-    for (const QPointF& c : {QPointF(36, 396), QPointF(84, 386), QPointF(606, 372), QPointF(676, 392), QPointF(716, 372)}) {
+    for (const QPointF& c :
+         {QPointF(36, 396), QPointF(84, 386), QPointF(606, 372), QPointF(676, 392), QPointF(716, 372)}) {
         for (int i = 0; i < 5; ++i) {
             const qreal a = qDegreesToRadians(i * 72.0);
             QPainterPath petal;
@@ -81,8 +84,10 @@ void paintTypingScenery(QPainter& p) {
 
 void paintTypingPanels(QPainter& p) {
     panelFrame(p, kFuseRow, 5, colour::Paper);
-    panelFrame(p, QRect(kLevelBadge.left(), kLevelBadge.top(), kLevelBadge.width(),
-                        kLevelCharacter.bottom() - kLevelBadge.top() + 1), 6, colour::Paper);
+    panelFrame(p,
+               QRect(kLevelBadge.left(), kLevelBadge.top(), kLevelBadge.width(),
+                     kLevelCharacter.bottom() - kLevelBadge.top() + 1),
+               6, colour::Paper);
     panelFrame(p, kTextWindow, 5, colour::TextPanel);
     panelFrame(p, kKeyboard, 5, colour::Paper);
     panelFrame(p, kFrog, 3, colour::Paper);
@@ -145,7 +150,8 @@ void drawRope(QPainter& p, qreal from, qreal to, bool burnt) {
     // The twist of the rope, or the embers of a burnt one.
     if (!burnt) {
         p.setPen(QPen(kRopeDark, 1.5));
-        for (qreal x = from + 3; x < to - 1; x += 7) p.drawLine(QPointF(x, rope.bottom() - 1), QPointF(x + 4, rope.top() + 1));
+        for (qreal x = from + 3; x < to - 1; x += 7)
+            p.drawLine(QPointF(x, rope.bottom() - 1), QPointF(x + 4, rope.top() + 1));
     } else {
         p.setPen(Qt::NoPen);
         for (qreal x = from + 5; x < to - 2; x += 11) {
@@ -272,7 +278,9 @@ QImage explosionFrame(int step) {
         const qreal r = 150 * scale + 14 + (i % 3) * 10;
         outlined(p, star(c + QPointF(qCos(a) * r, qSin(a) * r * 0.75), 7 + step, 3), colour::Yellow, 1.5);
     }
-    const QString word = step == 0 ? QStringLiteral("BOM!") : step == 1 ? QStringLiteral("BOOM!!") : QStringLiteral("BOOOOM!!!");
+    const QString word = step == 0   ? QStringLiteral("BOM!")
+                         : step == 1 ? QStringLiteral("BOOM!!")
+                                     : QStringLiteral("BOOOOM!!!");
     outlinedText(p, QRectF(0, c.y() - 40, size.width(), 80), word, latinFace(28 + step * 10, true), colour::White, 3);
     p.end();
     return image;

@@ -11,7 +11,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRate = kSampleRate;
 
-Samples silence(double seconds) { return Samples(std::size_t(std::lround(seconds * kRate)), 0.0f); }
+Samples silence(double seconds) {
+    return Samples(std::size_t(std::lround(seconds * kRate)), 0.0f);
+}
 
 // Adds `part` into `into` starting at `at` seconds, growing `into` as needed.
 void mixAt(Samples& into, const Samples& part, double at, float gain = 1.0f) {
@@ -52,7 +54,9 @@ private:
     float y_ = 0.0f;
 };
 
-double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double noteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 // A struck wooden bar: the marimba's partials (1, 3.9, 9.2 times the
 // fundamental) decaying at different speeds, plus a short mallet knock.
@@ -179,13 +183,16 @@ Samples goWhistle() {
 // Ta-ta-ta-taa: a bright rising fanfare ending on a held major chord.
 Samples clearFanfare() {
     Samples s;
-    struct N { double at, len, note; };
-    const N melody[] = {{0.00, 0.14, 67}, {0.15, 0.14, 72}, {0.30, 0.14, 76}, {0.45, 0.30, 79},
-                        {0.78, 0.14, 76}, {0.93, 1.55, 84}};
+    struct N {
+        double at, len, note;
+    };
+    const N melody[] = {{0.00, 0.14, 67}, {0.15, 0.14, 72}, {0.30, 0.14, 76},
+                        {0.45, 0.30, 79}, {0.78, 0.14, 76}, {0.93, 1.55, 84}};
     for (const N& n : melody) mixAt(s, brass(noteHz(n.note), n.len, n.len > 1 ? 0.006 : 0.0), n.at, 0.8f);
     for (double chord : {60.0, 64.0, 67.0, 72.0}) mixAt(s, brass(noteHz(chord), 1.55, 0.004), 0.93, 0.35f);
     // Sparkle on the final chord.
-    for (int i = 0; i < 6; ++i) mixAt(s, marimba(noteHz(84 + (i % 3) * 4 + 12), 0.4, 0.12, 40 + i), 0.93 + 0.08 * i, 0.25f);
+    for (int i = 0; i < 6; ++i)
+        mixAt(s, marimba(noteHz(84 + (i % 3) * 4 + 12), 0.4, 0.12, 40 + i), 0.93 + 0.08 * i, 0.25f);
     // Let the chord ring out.
     const std::size_t tail = std::size_t(0.5 * kRate);
     const std::size_t from = s.size() > tail ? s.size() - tail : 0;
@@ -260,7 +267,9 @@ void fadeEnds(Samples& s) {
     for (std::size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= float(i) / float(out);
 }
 
-void put16(std::ofstream& f, std::uint16_t v) { f.put(char(v & 0xFF)).put(char(v >> 8)); }
+void put16(std::ofstream& f, std::uint16_t v) {
+    f.put(char(v & 0xFF)).put(char(v >> 8));
+}
 void put32(std::ofstream& f, std::uint32_t v) {
     put16(f, std::uint16_t(v & 0xFFFF));
     put16(f, std::uint16_t(v >> 16));

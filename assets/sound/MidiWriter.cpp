@@ -20,7 +20,9 @@ void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes
     for (int i = bytes - 1; i >= 0; --i) out.push_back(std::uint8_t(value >> (8 * i)));
 }
 
-std::uint8_t clamp7(int v) { return std::uint8_t(std::clamp(v, 0, 127)); }
+std::uint8_t clamp7(int v) {
+    return std::uint8_t(std::clamp(v, 0, 127));
+}
 
 }  // namespace
 
@@ -77,7 +79,9 @@ std::vector<std::uint8_t> MidiTrack::encode() const {
     return chunk;
 }
 
-MidiTrack& MidiFile::addTrack() { return tracks_.emplace_back(); }
+MidiTrack& MidiFile::addTrack() {
+    return tracks_.emplace_back();
+}
 
 std::vector<std::uint8_t> MidiFile::bytes() const {
     std::vector<std::uint8_t> out{'M', 'T', 'h', 'd'};

@@ -198,23 +198,23 @@ void writeComp(MidiTrack& t, const Style& s, int bar, int degree, int channel) {
     const int base = bar * kBar;
     const std::vector<int> chord = triad(s.tonic - 12, degree, s.tonic - 5);
     switch (s.comp) {
-    case Comp::Block:
-        for (int beat : {0, 2})
-            for (int n : chord) t.note(std::uint32_t(base + beat * kPpq), kPpq * 2 - 40, channel, n, 58);
-        break;
-    case Comp::Offbeat:
-        for (int beat = 0; beat < 4; ++beat)
-            for (int n : chord)
-                t.note(std::uint32_t(base + beat * kPpq + kPpq / 2), kPpq / 2 - 30, channel, n, beat % 2 ? 62 : 54);
-        break;
-    case Comp::Arpeggio: {
-        const int order[8] = {0, 1, 2, 3, 2, 1, 0, 1};
-        for (int i = 0; i < 8; ++i) {
-            const int n = order[i] == 3 ? chord[0] + 12 : chord[std::size_t(order[i])];
-            t.note(std::uint32_t(base + i * kPpq / 2), kPpq / 2 + 60, channel, n, i % 2 ? 48 : 58);
+        case Comp::Block:
+            for (int beat : {0, 2})
+                for (int n : chord) t.note(std::uint32_t(base + beat * kPpq), kPpq * 2 - 40, channel, n, 58);
+            break;
+        case Comp::Offbeat:
+            for (int beat = 0; beat < 4; ++beat)
+                for (int n : chord)
+                    t.note(std::uint32_t(base + beat * kPpq + kPpq / 2), kPpq / 2 - 30, channel, n, beat % 2 ? 62 : 54);
+            break;
+        case Comp::Arpeggio: {
+            const int order[8] = {0, 1, 2, 3, 2, 1, 0, 1};
+            for (int i = 0; i < 8; ++i) {
+                const int n = order[i] == 3 ? chord[0] + 12 : chord[std::size_t(order[i])];
+                t.note(std::uint32_t(base + i * kPpq / 2), kPpq / 2 + 60, channel, n, i % 2 ? 48 : 58);
+            }
+            break;
         }
-        break;
-    }
     }
 }
 
@@ -223,28 +223,29 @@ void writeBass(MidiTrack& t, const Style& s, int bar, int degree, int nextDegree
     const int root = bassRoot(s.tonic, degree);
     const int fifth = root + 7;
     switch (s.bass) {
-    case Bass::Half:
-        t.note(std::uint32_t(base), kPpq * 2 - 30, channel, root, 80);
-        t.note(std::uint32_t(base + 2 * kPpq), kPpq * 2 - 60, channel, fifth - 12 >= 28 ? fifth - 12 : root, 72);
-        break;
-    case Bass::RootFifth:
-        for (int beat = 0; beat < 4; ++beat)
-            t.note(std::uint32_t(base + beat * kPpq), kPpq - 40, channel, beat % 2 ? fifth : root, beat % 2 ? 70 : 84);
-        break;
-    case Bass::Eighths:
-        for (int i = 0; i < 8; ++i)
-            t.note(std::uint32_t(base + i * kPpq / 2), kPpq / 2 - 30, channel, i == 3 || i == 7 ? root + 12 : root,
-                   i % 2 ? 70 : 86);
-        break;
-    case Bass::Walking: {
-        const int next = bassRoot(s.tonic, nextDegree);
-        const int third = root + (kMajorScale[(degree + 1) % 7] - kMajorScale[degree - 1] + 12) % 12;
-        const int approach = next > root ? next - 1 : next + 1;
-        const int walk[4] = {root, third, fifth, approach};
-        for (int beat = 0; beat < 4; ++beat)
-            t.note(std::uint32_t(base + beat * kPpq), kPpq - 30, channel, walk[beat], beat == 0 ? 84 : 72);
-        break;
-    }
+        case Bass::Half:
+            t.note(std::uint32_t(base), kPpq * 2 - 30, channel, root, 80);
+            t.note(std::uint32_t(base + 2 * kPpq), kPpq * 2 - 60, channel, fifth - 12 >= 28 ? fifth - 12 : root, 72);
+            break;
+        case Bass::RootFifth:
+            for (int beat = 0; beat < 4; ++beat)
+                t.note(std::uint32_t(base + beat * kPpq), kPpq - 40, channel, beat % 2 ? fifth : root,
+                       beat % 2 ? 70 : 84);
+            break;
+        case Bass::Eighths:
+            for (int i = 0; i < 8; ++i)
+                t.note(std::uint32_t(base + i * kPpq / 2), kPpq / 2 - 30, channel, i == 3 || i == 7 ? root + 12 : root,
+                       i % 2 ? 70 : 86);
+            break;
+        case Bass::Walking: {
+            const int next = bassRoot(s.tonic, nextDegree);
+            const int third = root + (kMajorScale[(degree + 1) % 7] - kMajorScale[degree - 1] + 12) % 12;
+            const int approach = next > root ? next - 1 : next + 1;
+            const int walk[4] = {root, third, fifth, approach};
+            for (int beat = 0; beat < 4; ++beat)
+                t.note(std::uint32_t(base + beat * kPpq), kPpq - 30, channel, walk[beat], beat == 0 ? 84 : 72);
+            break;
+        }
     }
 }
 
@@ -311,55 +312,161 @@ MidiFile render(const Style& s) {
 }
 
 // General MIDI programs the default sound font renders well.
-constexpr int Piano = 0, Marimba = 12, Strings = 49, Trumpet = 56, Flute = 73, AcousticBass = 32,
-              FingeredBass = 33, Vibraphone = 11;
+constexpr int Piano = 0, Marimba = 12, Strings = 49, Trumpet = 56, Flute = 73, AcousticBass = 32, FingeredBass = 33,
+              Vibraphone = 11;
 
 std::vector<Style> styles() {
     std::vector<Style> out;
 
     // User screen: calm, unhurried piano over soft strings.
-    out.push_back(Style{
-        "BGM11.mid", 80, 65, Piano, 78, -1, Strings, Vibraphone, Comp::Arpeggio, AcousticBass, Bass::Half,
-        "o.......o.......", "........o.......", "o...o...o...o...", 37, 42, 52, "ABA",
-        {{'A', {{1, 6, 4, 5, 1, 6, 2, 5}, {{0, 1.5}, {1.5, 0.5}, {2, 2}}, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, {{0, 2}, {2, 2}}}},
-         {'B', {{4, 5, 1, 6, 4, 5, 1, 1}, {{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 2}}, {{0, 2}, {2, 1}, {3, 1}}, {{0, 1}, {1, 3}}}}},
-        11});
+    out.push_back(Style{"BGM11.mid",
+                        80,
+                        65,
+                        Piano,
+                        78,
+                        -1,
+                        Strings,
+                        Vibraphone,
+                        Comp::Arpeggio,
+                        AcousticBass,
+                        Bass::Half,
+                        "o.......o.......",
+                        "........o.......",
+                        "o...o...o...o...",
+                        37,
+                        42,
+                        52,
+                        "ABA",
+                        {{'A',
+                          {{1, 6, 4, 5, 1, 6, 2, 5},
+                           {{0, 1.5}, {1.5, 0.5}, {2, 2}},
+                           {{0, 1}, {1, 1}, {2, 1}, {3, 1}},
+                           {{0, 2}, {2, 2}}}},
+                         {'B',
+                          {{4, 5, 1, 6, 4, 5, 1, 1},
+                           {{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 2}},
+                           {{0, 2}, {2, 1}, {3, 1}},
+                           {{0, 1}, {1, 3}}}}},
+                        11});
 
     // Menu: bright marimba with off-beat piano and a bouncing bass.
-    out.push_back(Style{
-        "BGM21.mid", 120, 67, Marimba, 92, Flute, -1, Piano, Comp::Offbeat, FingeredBass, Bass::RootFifth,
-        "x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", 38, 42, 84, "AABA",
-        {{'A', {{1, 4, 5, 1, 1, 4, 5, 1}, {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
-                {{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 2}}, {{0, 1}, {1, 1}, {2, 2}}}},
-         {'B', {{4, 4, 1, 1, 2, 2, 5, 5}, {{0, 1}, {1, 1}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
-                {{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 2}}, {{0, 2}, {2, 2}}}}},
-        21});
+    out.push_back(Style{"BGM21.mid",
+                        120,
+                        67,
+                        Marimba,
+                        92,
+                        Flute,
+                        -1,
+                        Piano,
+                        Comp::Offbeat,
+                        FingeredBass,
+                        Bass::RootFifth,
+                        "x.......x.x.....",
+                        "....x.......x...",
+                        "x.x.x.x.x.x.x.x.",
+                        38,
+                        42,
+                        84,
+                        "AABA",
+                        {{'A',
+                          {{1, 4, 5, 1, 1, 4, 5, 1},
+                           {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
+                           {{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 2}},
+                           {{0, 1}, {1, 1}, {2, 2}}}},
+                         {'B',
+                          {{4, 4, 1, 1, 2, 2, 5, 5},
+                           {{0, 1}, {1, 1}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
+                           {{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 2}},
+                           {{0, 2}, {2, 2}}}}},
+                        21});
 
     // Typing: driving eighths in the bass, busy hats, piano lead over strings.
-    out.push_back(Style{
-        "BGM31.mid", 144, 62, Piano, 96, Flute, Strings, Piano, Comp::Offbeat, FingeredBass, Bass::Eighths,
-        "x.....x.x.......", "....x.......x..o", "x.xxx.xxx.xxx.xx", 38, 42, 96, "AABBA",
-        {{'A', {{1, 5, 6, 4, 1, 5, 4, 5}, {{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
-                {{0, 1}, {1, 0.5}, {1.5, 1}, {2.5, 0.5}, {3, 1}}, {{0, 1}, {1, 1}, {2, 2}}}},
-         {'B', {{6, 4, 1, 5, 6, 4, 2, 5}, {{0, 1.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
-                {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 1.5}}, {{0, 2}, {2, 2}}}}},
-        31});
+    out.push_back(Style{"BGM31.mid",
+                        144,
+                        62,
+                        Piano,
+                        96,
+                        Flute,
+                        Strings,
+                        Piano,
+                        Comp::Offbeat,
+                        FingeredBass,
+                        Bass::Eighths,
+                        "x.....x.x.......",
+                        "....x.......x..o",
+                        "x.xxx.xxx.xxx.xx",
+                        38,
+                        42,
+                        96,
+                        "AABBA",
+                        {{'A',
+                          {{1, 5, 6, 4, 1, 5, 4, 5},
+                           {{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
+                           {{0, 1}, {1, 0.5}, {1.5, 1}, {2.5, 0.5}, {3, 1}},
+                           {{0, 1}, {1, 1}, {2, 2}}}},
+                         {'B',
+                          {{6, 4, 1, 5, 6, 4, 2, 5},
+                           {{0, 1.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
+                           {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 1.5}},
+                           {{0, 2}, {2, 2}}}}},
+                        31});
 
     // Results: a triumphant march, trumpet over strings, flute on top.
-    out.push_back(Style{
-        "BGM41.mid", 112, 60, Trumpet, 96, Flute, Strings, Piano, Comp::Block, AcousticBass, Bass::RootFifth,
-        "x.......x.......", "....x..o....x.oo", "x.x.x.x.x.x.x.x.", 38, 42, 90, "ABA",
-        {{'A', {{1, 1, 4, 5, 1, 4, 5, 1}, {{0, 1.5}, {1.5, 0.5}, {2, 1}, {3, 1}}, {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 2}},
-                {{0, 1}, {1, 1}, {2, 2}}}},
-         {'B', {{4, 1, 4, 5, 6, 4, 5, 5}, {{0, 1}, {1, 1}, {2, 1.5}, {3.5, 0.5}}, {{0, 2}, {2, 1}, {3, 1}}, {{0, 3}, {3, 1}}}}},
-        41});
+    out.push_back(Style{"BGM41.mid",
+                        112,
+                        60,
+                        Trumpet,
+                        96,
+                        Flute,
+                        Strings,
+                        Piano,
+                        Comp::Block,
+                        AcousticBass,
+                        Bass::RootFifth,
+                        "x.......x.......",
+                        "....x..o....x.oo",
+                        "x.x.x.x.x.x.x.x.",
+                        38,
+                        42,
+                        90,
+                        "ABA",
+                        {{'A',
+                          {{1, 1, 4, 5, 1, 4, 5, 1},
+                           {{0, 1.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
+                           {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 2}},
+                           {{0, 1}, {1, 1}, {2, 2}}}},
+                         {'B',
+                          {{4, 1, 4, 5, 6, 4, 5, 5},
+                           {{0, 1}, {1, 1}, {2, 1.5}, {3.5, 0.5}},
+                           {{0, 2}, {2, 1}, {3, 1}},
+                           {{0, 3}, {3, 1}}}}},
+                        41});
 
     // Graphs: relaxed flute over rolling piano, ride cymbal and a walking bass.
     out.push_back(Style{
-        "BGM51.mid", 92, 69, Flute, 86, -1, -1, Piano, Comp::Arpeggio, AcousticBass, Bass::Walking,
-        "x.........x.....", "....o.......o...", "x..xx..xx..xx..x", 37, 51, 64, "ABA",
-        {{'A', {{1, 6, 2, 5, 1, 6, 2, 5}, {{0, 1.5}, {1.5, 0.5}, {2, 1}, {3, 1}}, {{0, 1}, {1, 1}, {2, 2}},
-                {{0, 2}, {2, 2}}}},
+        "BGM51.mid",
+        92,
+        69,
+        Flute,
+        86,
+        -1,
+        -1,
+        Piano,
+        Comp::Arpeggio,
+        AcousticBass,
+        Bass::Walking,
+        "x.........x.....",
+        "....o.......o...",
+        "x..xx..xx..xx..x",
+        37,
+        51,
+        64,
+        "ABA",
+        {{'A',
+          {{1, 6, 2, 5, 1, 6, 2, 5},
+           {{0, 1.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
+           {{0, 1}, {1, 1}, {2, 2}},
+           {{0, 2}, {2, 2}}}},
          {'B', {{4, 4, 1, 6, 2, 2, 5, 5}, {{0, 1}, {1, 1.5}, {2.5, 0.5}, {3, 1}}, {{0, 3}, {3, 1}}, {{0, 1}, {1, 3}}}}},
         51});
     return out;

@@ -42,15 +42,14 @@ const char* kNameRule = "ユーザーIDは20文字まで、パスワードは8�
 }  // namespace
 
 std::string registrationForm(const std::string& error) {
-    return document("ユーザー登録",
-                    message(error) +
-                        "<p>ランキングに記録を送るためのユーザーIDとパスワードを登録します。" +
-                        kNameRule +
-                        "</p>\n<form method=\"post\" action=\"/typing/newuser.asp\">\n"
-                        "<label>ユーザーID <input name=\"ctlID\" maxlength=\"20\" required></label>\n"
-                        "<label>パスワード <input name=\"ctlPass\" type=\"password\" maxlength=\"64\" required></label>\n"
-                        "<label>パスワード（確認） <input name=\"ctlPass2\" type=\"password\" maxlength=\"64\" "
-                        "required></label>\n<button type=\"submit\">登録</button>\n</form>\n");
+    return document(
+        "ユーザー登録",
+        message(error) + "<p>ランキングに記録を送るためのユーザーIDとパスワードを登録します。" + kNameRule +
+            "</p>\n<form method=\"post\" action=\"/typing/newuser.asp\">\n"
+            "<label>ユーザーID <input name=\"ctlID\" maxlength=\"20\" required></label>\n"
+            "<label>パスワード <input name=\"ctlPass\" type=\"password\" maxlength=\"64\" required></label>\n"
+            "<label>パスワード（確認） <input name=\"ctlPass2\" type=\"password\" maxlength=\"64\" "
+            "required></label>\n<button type=\"submit\">登録</button>\n</form>\n");
 }
 
 std::string registrationDone(const std::string& name, const std::string& recoveryCode) {
@@ -88,12 +87,13 @@ std::string passwordResetDone(const std::string& name, const std::string& recove
 }
 
 std::string loginForm(const std::string& error) {
-    return document("ログイン",
-                    message(error) +
-                        "<form method=\"post\" action=\"/typing/login.asp\">\n"
-                        "<label>ユーザーID <input name=\"ctlID\" maxlength=\"20\" required></label>\n"
-                        "<label>パスワード <input name=\"ctlPass\" type=\"password\" maxlength=\"64\" required></label>\n"
-                        "<button type=\"submit\">ログイン</button>\n</form>\n");
+    return document(
+        "ログイン",
+        message(error) +
+            "<form method=\"post\" action=\"/typing/login.asp\">\n"
+            "<label>ユーザーID <input name=\"ctlID\" maxlength=\"20\" required></label>\n"
+            "<label>パスワード <input name=\"ctlPass\" type=\"password\" maxlength=\"64\" required></label>\n"
+            "<button type=\"submit\">ログイン</button>\n</form>\n");
 }
 
 std::string ranking(const std::vector<RankingTable>& tables, const std::string& signedInAs) {
@@ -105,7 +105,8 @@ std::string ranking(const std::vector<RankingTable>& tables, const std::string& 
     int tocKind = -1;
     for (const auto& table : tables) {
         if (table.kind != tocKind) {
-            body += std::string(tocKind < 0 ? "" : "</p>\n") + "<p class=\"toc\"><b>" + kKindTitles[table.kind] + "</b> ";
+            body +=
+                std::string(tocKind < 0 ? "" : "</p>\n") + "<p class=\"toc\"><b>" + kKindTitles[table.kind] + "</b> ";
             tocKind = table.kind;
         }
         body += "<a href=\"#k" + std::to_string(table.kind) + "l" + std::to_string(table.level) + "\">Lv" +
@@ -119,8 +120,9 @@ std::string ranking(const std::vector<RankingTable>& tables, const std::string& 
             body += "<p>まだ記録はありません。</p>\n";
             continue;
         }
-        body += "<table>\n<tr><th>順位</th><th>名前</th><th>スコア</th><th>WPM</th><th>文字正解率</th>"
-                "<th>単語正解率</th><th>日付</th></tr>\n";
+        body +=
+            "<table>\n<tr><th>順位</th><th>名前</th><th>スコア</th><th>WPM</th><th>文字正解率</th>"
+            "<th>単語正解率</th><th>日付</th></tr>\n";
         int place = 0;
         for (const auto& row : table.rows) {
             ++place;
@@ -128,8 +130,8 @@ std::string ranking(const std::vector<RankingTable>& tables, const std::string& 
                     "<td class=\"n\">" + std::to_string(place) + "</td><td>" + htmlEscape(row.name) +
                     "</td><td class=\"n\">" + std::to_string(row.score) + "</td><td class=\"n\">" +
                     number(row.wordsPerMinute, 1) + "</td><td class=\"n\">" + number(row.correctLetters, 1) +
-                    "%</td><td class=\"n\">" + number(row.correctWords, 1) + "%</td><td>" +
-                    htmlEscape(row.playedOn) + "</td></tr>\n";
+                    "%</td><td class=\"n\">" + number(row.correctWords, 1) + "%</td><td>" + htmlEscape(row.playedOn) +
+                    "</td></tr>\n";
         }
         body += "</table>\n";
     }

@@ -25,10 +25,14 @@ std::string numbered(const char* statement) {
 }
 
 const char* const kStatements[][2] = {
-    {"insert_user", sql::kInsertUser},   {"find_user", sql::kFindUser},
-    {"set_secrets", sql::kSetSecrets},   {"keep_best", sql::kKeepBest},
-    {"ranking", sql::kRanking},          {"add_session", sql::kAddSession},
-    {"drop_sessions", sql::kDropExpiredSessions}, {"session_user", sql::kSessionUser},
+    {"insert_user", sql::kInsertUser},
+    {"find_user", sql::kFindUser},
+    {"set_secrets", sql::kSetSecrets},
+    {"keep_best", sql::kKeepBest},
+    {"ranking", sql::kRanking},
+    {"add_session", sql::kAddSession},
+    {"drop_sessions", sql::kDropExpiredSessions},
+    {"session_user", sql::kSessionUser},
 };
 
 // A few connections shared by the request threads; several server processes
@@ -58,7 +62,6 @@ class PostgresStorage final : public Storage {
         pqxx::connection* connection_ = nullptr;
     };
 
-
     template <typename Work>
     auto write(Work work) {
         Lease lease(*this);
@@ -87,7 +90,8 @@ public:
 
     bool addUser(const std::string& name, const std::string& passwordHash, const std::string& recoveryHash) override {
         return write([&](pqxx::work& w) {
-            return w.exec_prepared("insert_user", name, passwordHash, recoveryHash, utcTimestamp()).affected_rows() == 1;
+            return w.exec_prepared("insert_user", name, passwordHash, recoveryHash, utcTimestamp()).affected_rows() ==
+                   1;
         });
     }
 
@@ -110,12 +114,11 @@ public:
 
     bool keepBest(std::int64_t userId, const SubmittedResult& r, const std::string& receivedAt) override {
         return write([&](pqxx::work& w) {
-            return w.exec_prepared("keep_best", userId, r.level, r.kind, r.score,
-                                   static_cast<double>(r.wordsPerMinute), static_cast<double>(r.lettersPerSecond),
-                                   static_cast<double>(r.correctLetters), static_cast<double>(r.correctWords),
-                                   r.allLetters, r.inputLetters, r.allWords, r.inputWords, r.missLetters,
-                                   r.missWords, r.surplusKeys, r.fastKey, r.lateKey, r.allTime, r.playedOn,
-                                   receivedAt)
+            return w.exec_prepared("keep_best", userId, r.level, r.kind, r.score, static_cast<double>(r.wordsPerMinute),
+                                   static_cast<double>(r.lettersPerSecond), static_cast<double>(r.correctLetters),
+                                   static_cast<double>(r.correctWords), r.allLetters, r.inputLetters, r.allWords,
+                                   r.inputWords, r.missLetters, r.missWords, r.surplusKeys, r.fastKey, r.lateKey,
+                                   r.allTime, r.playedOn, receivedAt)
                        .affected_rows() == 1;
         });
     }

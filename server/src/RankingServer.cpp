@@ -46,7 +46,9 @@ std::string latestPossibleDate() {
     return buffer;
 }
 
-std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t nowSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 std::string cookieValue(const httplib::Request& req, const std::string& name) {
     const std::string header = req.get_header_value("Cookie");
@@ -119,7 +121,9 @@ RankingServer::RankingServer(ServerConfig config, std::unique_ptr<Storage> stora
     routes();
 }
 
-RankingServer::~RankingServer() { stop(); }
+RankingServer::~RankingServer() {
+    stop();
+}
 
 int RankingServer::bind() {
     if (config_.port == 0) {
@@ -130,7 +134,9 @@ int RankingServer::bind() {
     return boundPort_;
 }
 
-bool RankingServer::run() { return http_->listen_after_bind(); }
+bool RankingServer::run() {
+    return http_->listen_after_bind();
+}
 
 void RankingServer::stop() {
     if (http_) http_->stop();
@@ -201,8 +207,7 @@ void RankingServer::passwordReset(const httplib::Request& req, httplib::Response
     const std::string problem = checkNewCredentials(name.empty() ? "?" : name, password, field(form, "ctlPass2"));
     if (!problem.empty()) return page(res, pages::passwordReminder(problem), 400);
     const auto user = storage_->findUser(name);
-    if (!user || code.size() > 64 ||
-        !constantTimeEquals(user->recoveryHash, tokenDigest(code))) {
+    if (!user || code.size() > 64 || !constantTimeEquals(user->recoveryHash, tokenDigest(code))) {
         return page(res, pages::passwordReminder("ユーザーIDまたは再設定コードが違います。"), 403);
     }
     const std::string newCode = randomToken(10);
@@ -234,7 +239,8 @@ void RankingServer::signIn(const std::string& name, const std::string& password,
     const std::string token = randomToken(32);
     storage_->addSession(tokenDigest(token), user->id, nowSeconds() + kSessionSeconds);
     const bool secure = publicUrl().rfind("https://", 0) == 0;
-    res.set_header("Set-Cookie", std::string(kSessionCookie) + "=" + token + "; Path=/typing; HttpOnly; SameSite=Lax; Max-Age=" +
+    res.set_header("Set-Cookie", std::string(kSessionCookie) + "=" + token +
+                                     "; Path=/typing; HttpOnly; SameSite=Lax; Max-Age=" +
                                      std::to_string(kSessionSeconds) + (secure ? "; Secure" : ""));
     res.set_header("Referrer-Policy", "no-referrer");
     // Only our own ranking page is a target: ctlReturn never leads elsewhere.

@@ -41,8 +41,7 @@ inline constexpr const char* kCreateSessions =
 inline constexpr const char* kInsertUser =
     "INSERT INTO users (name, password_hash, recovery_hash, created_at) VALUES (?, ?, ?, ?)"
     " ON CONFLICT (name) DO NOTHING";
-inline constexpr const char* kFindUser =
-    "SELECT id, name, password_hash, recovery_hash FROM users WHERE name = ?";
+inline constexpr const char* kFindUser = "SELECT id, name, password_hash, recovery_hash FROM users WHERE name = ?";
 inline constexpr const char* kSetSecrets = "UPDATE users SET password_hash = ?, recovery_hash = ? WHERE id = ?";
 inline constexpr const char* kKeepBest =
     "INSERT INTO results (user_id, level, kind, score, words_per_minute, letters_per_second,"
@@ -64,8 +63,7 @@ inline constexpr const char* kRanking =
     " FROM results r JOIN users u ON u.id = r.user_id"
     " WHERE r.kind = ? AND r.level = ?"
     " ORDER BY r.score DESC, r.received_at ASC, u.id ASC LIMIT ?";
-inline constexpr const char* kAddSession =
-    "INSERT INTO sessions (token_digest, user_id, expires_at) VALUES (?, ?, ?)";
+inline constexpr const char* kAddSession = "INSERT INTO sessions (token_digest, user_id, expires_at) VALUES (?, ?, ?)";
 inline constexpr const char* kDropExpiredSessions = "DELETE FROM sessions WHERE expires_at <= ?";
 inline constexpr const char* kSessionUser =
     "SELECT u.name FROM sessions s JOIN users u ON u.id = s.user_id"

@@ -111,7 +111,12 @@ public:
 
     bool addUser(const std::string& name, const std::string& passwordHash, const std::string& recoveryHash) override {
         std::lock_guard lock(mutex_);
-        Statement::Use(prepared(sql::kInsertUser))->bind(name).bind(passwordHash).bind(recoveryHash).bind(utcTimestamp()).step();
+        Statement::Use(prepared(sql::kInsertUser))
+            ->bind(name)
+            .bind(passwordHash)
+            .bind(recoveryHash)
+            .bind(utcTimestamp())
+            .step();
         return sqlite3_changes(db_) == 1;
     }
 
@@ -131,12 +136,26 @@ public:
     bool keepBest(std::int64_t userId, const SubmittedResult& r, const std::string& receivedAt) override {
         std::lock_guard lock(mutex_);
         Statement::Use(prepared(sql::kKeepBest))
-            ->bind(userId).bind(r.level).bind(r.kind).bind(r.score)
-            .bind(static_cast<double>(r.wordsPerMinute)).bind(static_cast<double>(r.lettersPerSecond))
-            .bind(static_cast<double>(r.correctLetters)).bind(static_cast<double>(r.correctWords))
-            .bind(r.allLetters).bind(r.inputLetters).bind(r.allWords).bind(r.inputWords)
-            .bind(r.missLetters).bind(r.missWords).bind(r.surplusKeys)
-            .bind(r.fastKey).bind(r.lateKey).bind(r.allTime).bind(r.playedOn).bind(receivedAt)
+            ->bind(userId)
+            .bind(r.level)
+            .bind(r.kind)
+            .bind(r.score)
+            .bind(static_cast<double>(r.wordsPerMinute))
+            .bind(static_cast<double>(r.lettersPerSecond))
+            .bind(static_cast<double>(r.correctLetters))
+            .bind(static_cast<double>(r.correctWords))
+            .bind(r.allLetters)
+            .bind(r.inputLetters)
+            .bind(r.allWords)
+            .bind(r.inputWords)
+            .bind(r.missLetters)
+            .bind(r.missWords)
+            .bind(r.surplusKeys)
+            .bind(r.fastKey)
+            .bind(r.lateKey)
+            .bind(r.allTime)
+            .bind(r.playedOn)
+            .bind(receivedAt)
             .step();
         return sqlite3_changes(db_) == 1;
     }

@@ -33,11 +33,9 @@ public:
     virtual ~Storage() = default;
 
     // False when the name is taken.
-    virtual bool addUser(const std::string& name, const std::string& passwordHash,
-                         const std::string& recoveryHash) = 0;
+    virtual bool addUser(const std::string& name, const std::string& passwordHash, const std::string& recoveryHash) = 0;
     virtual std::optional<UserRecord> findUser(const std::string& name) = 0;
-    virtual void setSecrets(std::int64_t userId, const std::string& passwordHash,
-                            const std::string& recoveryHash) = 0;
+    virtual void setSecrets(std::int64_t userId, const std::string& passwordHash, const std::string& recoveryHash) = 0;
 
     // Keeps the result when it beats the user's best of its level and kind
     // (an equal score keeps the earlier one). True when it was stored.

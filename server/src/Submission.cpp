@@ -164,8 +164,7 @@ ParsedSubmission parseSubmission(const std::map<std::string, std::string>& field
 
     // The rates must be the ones the game derives from the counts.
     const double letters = r.inputLetters;
-    const double expectedLetterRate =
-        static_cast<float>((letters - r.missLetters) / (letters + r.surplusKeys) * 100.0);
+    const double expectedLetterRate = static_cast<float>((letters - r.missLetters) / (letters + r.surplusKeys) * 100.0);
     const double expectedWordRate =
         r.inputWords == 0 ? 0.0
                           : static_cast<float>(static_cast<double>(r.inputWords - r.missWords) / r.inputWords * 100.0);

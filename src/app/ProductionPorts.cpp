@@ -2,9 +2,9 @@
 
 #include <QDesktopServices>
 
+#include <time.h>
 #include <chrono>
 #include <thread>
-#include <time.h>
 
 namespace quenor {
 
@@ -12,10 +12,12 @@ void ThreadSleep::sleepMs(qint32 ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-QDateTime SystemWallClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemWallClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 quint32 MonotonicKeyClock::msNow() const {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return quint32(quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u);
 }
@@ -25,6 +27,8 @@ float MersenneRandom::next() {
     return float(engine_() >> 8) * (1.0f / 16777216.0f);
 }
 
-bool DesktopUrl::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopUrl::open(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 }  // namespace quenor

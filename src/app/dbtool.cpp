@@ -31,8 +31,7 @@ int main(int argc, char* argv[]) {
         }
         // The material is read (and checked) only when a database is made.
         const QStringList material = quenor::material::materialStatements(quenor::material::loadMaterial(args.at(2)));
-        if (quenor::createProgramDatabase(folder, password, material))
-            out << "created " << folder << "/typDB.db\n";
+        if (quenor::createProgramDatabase(folder, password, material)) out << "created " << folder << "/typDB.db\n";
     } catch (const quenor::AppError& e) {
         err << "quenor-dbtool: " << e.description() << "\n";
         return 1;

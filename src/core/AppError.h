@@ -11,7 +11,9 @@ namespace quenor {
 class AppError : public std::exception {
 public:
     AppError(qint32 number, QString description, QString source = {})
-        : number_(number), description_(std::move(description)), source_(std::move(source)),
+        : number_(number),
+          description_(std::move(description)),
+          source_(std::move(source)),
           what_(description_.toStdString()) {}
 
     qint32 number() const { return number_; }

@@ -44,25 +44,25 @@ void prepare(sqlite3* db, const QString& statement, Statement& out) {
 
 QVariant columnValue(sqlite3_stmt* stmt, int col) {
     switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, col));
-    case SQLITE_TEXT: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
-                                               sqlite3_column_bytes(stmt, col));
-        const char* declared = sqlite3_column_decltype(stmt, col);
-        if (declared && qstricmp(declared, "DATE") == 0) {
-            const QDate date = QDate::fromString(text, Qt::ISODate);
-            if (date.isValid()) return QVariant(date);
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, col));
+        case SQLITE_TEXT: {
+            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
+                                                   sqlite3_column_bytes(stmt, col));
+            const char* declared = sqlite3_column_decltype(stmt, col);
+            if (declared && qstricmp(declared, "DATE") == 0) {
+                const QDate date = QDate::fromString(text, Qt::ISODate);
+                if (date.isValid()) return QVariant(date);
+            }
+            return QVariant(text);
         }
-        return QVariant(text);
-    }
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)),
-                                   sqlite3_column_bytes(stmt, col)));
-    default:
-        return QVariant();
+        case SQLITE_BLOB:
+            return QVariant(
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)), sqlite3_column_bytes(stmt, col)));
+        default:
+            return QVariant();
     }
 }
 
@@ -78,9 +78,10 @@ void verifyReadable(sqlite3* db) {
     if (rc != SQLITE_OK) {
         const QString detail = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
-        throw AppError(err::NotADatabase,
-                       QStringLiteral("データベースを開けません。パスワードが違うか、データベースではないファイルです。(%1)")
-                           .arg(detail));
+        throw AppError(
+            err::NotADatabase,
+            QStringLiteral("データベースを開けません。パスワードが違うか、データベースではないファイルです。(%1)")
+                .arg(detail));
     }
 }
 
@@ -114,8 +115,7 @@ private:
         const QString password = databasePassword();
         const QByteArray native = QFile::encodeName(path);
         const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            throw AppError(err::FileInUse, QStringLiteral("ファイル '%1' を読み書きできません。").arg(path));
+        if (fd < 0) throw AppError(err::FileInUse, QStringLiteral("ファイル '%1' を読み書きできません。").arg(path));
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             throw AppError(err::FileInUse,
@@ -151,7 +151,9 @@ Engine& engine() {
     return instance;
 }
 
-sqlite3* physical() { return engine().acquire(); }
+sqlite3* physical() {
+    return engine().acquire();
+}
 
 }  // namespace
 
@@ -194,9 +196,13 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     return *this;
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
-void Connection::close() { open_ = false; }
+void Connection::close() {
+    open_ = false;
+}
 
 Recordset Connection::openRecordset(const QString& statement) {
     if (!open_) throw AppError(err::NotADatabase, QStringLiteral("データベースが開かれていません。"));
@@ -230,7 +236,9 @@ void Connection::execute(const QString& statement) {
     recordsAffected_ = sqlite3_changes(db);
 }
 
-QString databasePath() { return programPath(QStringLiteral("typDB.db")); }
+QString databasePath() {
+    return programPath(QStringLiteral("typDB.db"));
+}
 
 QString databasePassword() {
     const QString iniPath = programPath(QStringLiteral("quenor.ini"));
@@ -244,7 +252,9 @@ QString databasePassword() {
     return password;
 }
 
-void releaseDatabase() { engine().release(); }
+void releaseDatabase() {
+    engine().release();
+}
 
 void createEncryptedDatabase(const QString& path, const QString& password, const QStringList& statements) {
     const QString temporary = path + QStringLiteral(".new");
@@ -256,8 +266,8 @@ void createEncryptedDatabase(const QString& path, const QString& password, const
         QFile::remove(temporary);
         throw error;
     };
-    int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
     if (rc != SQLITE_OK) fail(rc);
     applyKey(db, password);
     if ((rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK) fail(rc);

@@ -24,8 +24,12 @@ public:
     int recordCount() const { return rowCount(); }
     int absolutePosition() const { return pos_; }
     void moveFirst() { pos_ = 0; }
-    void moveNext() { if (pos_ < rowCount()) ++pos_; }
-    void movePrevious() { if (pos_ >= 0) --pos_; }
+    void moveNext() {
+        if (pos_ < rowCount()) ++pos_;
+    }
+    void movePrevious() {
+        if (pos_ >= 0) --pos_;
+    }
     void moveLast() { pos_ = rowCount() == 0 ? 0 : rowCount() - 1; }
     // Moves by `count` rows from the current one (negative moves back).
     void move(int count);

@@ -12,8 +12,7 @@ namespace quenor {
 namespace {
 
 void requireValue(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        throw AppError(err::InvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
+    if (!v.isValid() || v.isNull()) throw AppError(err::InvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
 }
 
 qint64 toWhole(const QVariant& v, qint64 low, qint64 high) {

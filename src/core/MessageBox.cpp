@@ -29,8 +29,7 @@ QString errorTextB(const QString& screen, const QString& procedure, qint32 numbe
     return screen + u' ' + procedure + CrLf + QStringLiteral("Err : ") + QString::number(number) + u' ' + description;
 }
 
-QString errorTextBModule(const QString& screen, const QString& procedure, qint32 number,
-                         const QString& description) {
+QString errorTextBModule(const QString& screen, const QString& procedure, qint32 number, const QString& description) {
     return QStringLiteral("Module : ") + errorTextB(screen, procedure, number, description);
 }
 

@@ -23,8 +23,7 @@ QString errorTextA(const QString& procedure, const QString& detail);
 // screen + " " + procedure + CR LF + "Err : " + n + " " + d
 QString errorTextB(const QString& screen, const QString& procedure, qint32 number, const QString& description);
 // "Module : " + screen + " " + procedure + CR LF + "Err : " + n + " " + d
-QString errorTextBModule(const QString& screen, const QString& procedure, qint32 number,
-                         const QString& description);
+QString errorTextBModule(const QString& screen, const QString& procedure, qint32 number, const QString& description);
 // procedure + CR LF + "Err : " + n + CR LF + "Description : " + d
 QString errorTextC(const QString& procedure, qint32 number, const QString& description);
 

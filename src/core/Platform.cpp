@@ -11,9 +11,13 @@ Platform& current() {
 }
 }  // namespace
 
-Platform& platform() { return current(); }
+Platform& platform() {
+    return current();
+}
 
-void installPlatform(const Platform& p) { current() = p; }
+void installPlatform(const Platform& p) {
+    current() = p;
+}
 
 QString programPath(const QString& relative) {
     return QDir(current().programFolder).filePath(relative);

@@ -11,7 +11,6 @@ QStringList schemaStatements();
 // `extraStatements` (problem material), and quenor.ini with `password`, each
 // only when absent: an existing database is never touched. Returns true when
 // the database was created. Throws AppError.
-bool createProgramDatabase(const QString& folder, const QString& password,
-                           const QStringList& extraStatements = {});
+bool createProgramDatabase(const QString& folder, const QString& password, const QStringList& extraStatements = {});
 
 }  // namespace quenor

@@ -17,8 +17,9 @@ bool mbCheckSoundDevice() {
     if (!gbSoundDevice) return true;  // the settings are not read at all
     try {
         Connection db = Connection::open();
-        Recordset rs = db.openRecordset(QStringLiteral("SELECT BGMON\n     , SEON\n     , QMODE\n  FROM T50_KANRIMST\n"
-                                                       " WHERE KANRIKEY = 0"));
+        Recordset rs =
+            db.openRecordset(QStringLiteral("SELECT BGMON\n     , SEON\n     , QMODE\n  FROM T50_KANRIMST\n"
+                                            " WHERE KANRIKEY = 0"));
         gbBgmOn = toInt32(rs.field(QStringLiteral("BGMON"))) > 0;
         gbSeOn = toInt32(rs.field(QStringLiteral("SEON"))) > 0;
         gbQModeOn = toInt32(rs.field(QStringLiteral("QMODE"))) > 0;

@@ -6,7 +6,9 @@ namespace quenor {
 
 namespace {
 
-bool isFullWidthAscii(QChar c) { return c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E; }
+bool isFullWidthAscii(QChar c) {
+    return c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E;
+}
 
 bool isIdentifierChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || isFullWidthAscii(c) || c.unicode() > 0x7F;

@@ -52,14 +52,14 @@ QString gsPlainNumber(float value) {
 QString gsSqlValue(const QVariant& v) {
     if (gbIsBlank(v)) return QStringLiteral("null");
     switch (v.typeId()) {
-    case QMetaType::Float:
-        return gsPlainNumber(v.toFloat());
-    case QMetaType::Double:
-        return gsPlainNumber(v.toDouble());
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    default:
-        return v.toString();
+        case QMetaType::Float:
+            return gsPlainNumber(v.toFloat());
+        case QMetaType::Double:
+            return gsPlainNumber(v.toDouble());
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+        default:
+            return v.toString();
     }
 }
 

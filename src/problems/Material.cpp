@@ -25,7 +25,9 @@ struct KeyOf {
     bool shifted = false;
 };
 
-int rowOfEntry(qsizetype index) { return index < 13 ? 0 : index < 25 ? 1 : index < 37 ? 2 : 3; }
+int rowOfEntry(qsizetype index) {
+    return index < 13 ? 0 : index < 25 ? 1 : index < 37 ? 2 : 3;
+}
 
 KeyOf keyOf(QChar c) {
     if (c == u' ') return {kSpaceKey, -1, false};
@@ -36,7 +38,9 @@ KeyOf keyOf(QChar c) {
     return {};
 }
 
-qint32 rowCost(int row) { return row == 0 ? 3 : row == 2 ? 1 : 2; }
+qint32 rowCost(int row) {
+    return row == 0 ? 3 : row == 2 ? 1 : 2;
+}
 
 AppError fileError(const QString& file, int line, const QString& what) {
     return AppError(err::OwnError, QStringLiteral("%1:%2: %3").arg(file, QString::number(line), what));
@@ -68,8 +72,8 @@ int parseInt(const QString& file, const Line& line, const QString& text, int low
     bool ok = false;
     const int v = text.toInt(&ok);
     if (!ok || v < low || v > high)
-        throw fileError(file, line.number, QStringLiteral("expected a number from %1 to %2, got '%3'")
-                                               .arg(low).arg(high).arg(text));
+        throw fileError(file, line.number,
+                        QStringLiteral("expected a number from %1 to %2, got '%3'").arg(low).arg(high).arg(text));
     return v;
 }
 
@@ -89,8 +93,7 @@ void readPools(const QString& folder, Material& m) {
         for (const QChar c : added) {
             if (c == u' ' || !isKeyboardCharacter(c))
                 throw fileError(name, line.number, QStringLiteral("'%1' is not a key of the layout").arg(c));
-            if (seen.contains(c))
-                throw fileError(name, line.number, QStringLiteral("'%1' was added before").arg(c));
+            if (seen.contains(c)) throw fileError(name, line.number, QStringLiteral("'%1' was added before").arg(c));
             seen.insert(c);
         }
         additions[level - 1] = added;
@@ -166,7 +169,9 @@ void readLimits(const QString& folder, Material& m) {
 
 }  // namespace
 
-bool isKeyboardCharacter(QChar c) { return keyOf(c).key != kNoKey; }
+bool isKeyboardCharacter(QChar c) {
+    return keyOf(c).key != kNoKey;
+}
 
 qint32 difficulty(const QString& text) {
     qint32 total = 0;
@@ -193,7 +198,9 @@ qint32 difficulty(const QString& text) {
     return total;
 }
 
-qint32 msPerCharacterFor(qint32 targetKeysPerMinute) { return 75000 / targetKeysPerMinute; }
+qint32 msPerCharacterFor(qint32 targetKeysPerMinute) {
+    return 75000 / targetKeysPerMinute;
+}
 
 Material loadMaterial(const QString& folder) {
     Material m;

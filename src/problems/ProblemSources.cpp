@@ -21,7 +21,9 @@ constexpr qint16 kSentencesPerText = 18;
 constexpr qint16 kLongestGroup = 8;
 constexpr qint32 kSubscriptOutOfRange = 9;
 
-AppError overflow() { return AppError(err::Overflow, QStringLiteral("オーバーフローしました。")); }
+AppError overflow() {
+    return AppError(err::Overflow, QStringLiteral("オーバーフローしました。"));
+}
 
 qint16 toCheckedInt16(qint64 v) {
     if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max()) throw overflow();
@@ -34,7 +36,9 @@ qint32 toCheckedInt32(qint64 v) {
 }
 
 // Rnd(a..b): a uniform whole number from a to b.
-qint32 rnd(qint64 from, qint64 to) { return glRandom(toCheckedInt16(to), toCheckedInt16(from)); }
+qint32 rnd(qint64 from, qint64 to) {
+    return glRandom(toCheckedInt16(to), toCheckedInt16(from));
+}
 
 const QString& itemAt(const QStringList& items, qint32 index) {
     if (index < 0 || index >= items.size())
@@ -42,7 +46,9 @@ const QString& itemAt(const QStringList& items, qint32 index) {
     return items.at(index);
 }
 
-const QString& pickFrom(const QStringList& window) { return itemAt(window, pickFromWindow(qint32(window.size()))); }
+const QString& pickFrom(const QStringList& window) {
+    return itemAt(window, pickFromWindow(qint32(window.size())));
+}
 
 // The level's window of one Difficulty-ordered list. A failed count and an
 // empty list are this procedure's own errors, reported by the caller's trap.
@@ -128,10 +134,9 @@ bool mbRandom(QString& rsMondai) {
 bool mbTango(QString& rsMondai) {
     try {
         Connection db = Connection::open();
-        const QStringList words =
-            readLevelWindow(db, QStringLiteral("SELECT COUNT (ID)\n  FROM T11_WORD"),
-                            QStringLiteral("単語問題の登録数の取得に失敗しました。"),
-                            QStringLiteral("SELECT 問題 FROM T11_WORD ORDER BY Difficulty"));
+        const QStringList words = readLevelWindow(db, QStringLiteral("SELECT COUNT (ID)\n  FROM T11_WORD"),
+                                                  QStringLiteral("単語問題の登録数の取得に失敗しました。"),
+                                                  QStringLiteral("SELECT 問題 FROM T11_WORD ORDER BY Difficulty"));
         QStringList picks;
         for (qint16 i = 1; i <= kWordsPerText; ++i) picks.append(pickFrom(words));
         rsMondai = picks.join(u' ');
@@ -148,11 +153,11 @@ bool mbBunsho(QString& rsMondai) {
         QStringList fragments[3];
         for (int bunrui = 1; bunrui <= 3; ++bunrui) {
             const QString b = QString::number(bunrui);
-            fragments[bunrui - 1] = readLevelWindow(
-                db, QStringLiteral("SELECT COUNT (ID) FROM T12_STORY\nWHERE Bunrui = ") + b,
-                QStringLiteral("単語の登録数の取得に失敗しました。"),
-                QStringLiteral("SELECT 問題 FROM T12_STORY\n WHERE Bunrui = ") + b +
-                    QStringLiteral("\n ORDER BY Difficulty"));
+            fragments[bunrui - 1] =
+                readLevelWindow(db, QStringLiteral("SELECT COUNT (ID) FROM T12_STORY\nWHERE Bunrui = ") + b,
+                                QStringLiteral("単語の登録数の取得に失敗しました。"),
+                                QStringLiteral("SELECT 問題 FROM T12_STORY\n WHERE Bunrui = ") + b +
+                                    QStringLiteral("\n ORDER BY Difficulty"));
         }
         QStringList sentences;
         for (qint16 i = 1; i <= kSentencesPerText; ++i) {
@@ -178,8 +183,8 @@ bool mbGetLimitTime(qint16 viLen, qint16& riLimitTime) {
     try {
         qint32 msPerChar = 0;
         const QString sql = QStringLiteral("SELECT 時間\n  FROM T40_タイムアウト\n WHERE Mondai = ") +
-                            QString::number(giMondai) + QStringLiteral("\n   AND Level=") +
-                            QString::number(giLevel) + u'\n';
+                            QString::number(giMondai) + QStringLiteral("\n   AND Level=") + QString::number(giLevel) +
+                            u'\n';
         if (gbDLookUp(sql, &msPerChar)) {
             // The product is a 32-bit value and the limit must fit 16 bits;
             // C++ division truncates towards zero like the whole-number quotient.
@@ -197,15 +202,15 @@ bool mbGetLimitTime(qint16 viLen, qint16& riLimitTime) {
 
 bool mbMondaiFetch(QString& rsMondai) {
     switch (giMondai) {
-    case MondaiRandom:
-    case MondaiLesson:
-        return mbRandom(rsMondai);
-    case MondaiWord:
-        return mbTango(rsMondai);
-    case MondaiText:
-        return mbBunsho(rsMondai);
-    default:
-        return false;
+        case MondaiRandom:
+        case MondaiLesson:
+            return mbRandom(rsMondai);
+        case MondaiWord:
+            return mbTango(rsMondai);
+        case MondaiText:
+            return mbBunsho(rsMondai);
+        default:
+            return false;
     }
 }
 

@@ -22,15 +22,15 @@ QString wordFrom(const QString& text, qsizetype from) {
 
 QString gsMondaiBuild(const QString& vsText, qint16 viWidth, qint16 viSwitch) {
     switch (viSwitch) {
-    case LayoutAsIs:
-        return vsText;
-    case LayoutWordWrap:
-        return gsWordWrapBuild(vsText, viWidth);
-    case LayoutChunks:
-        return gsCharWrapBuild(vsText, viWidth);
-    default:
-        giMsgBox(QStringLiteral("Error in:gsMondaiBuild viSwitch=") + QString::number(viSwitch));
-        return {};
+        case LayoutAsIs:
+            return vsText;
+        case LayoutWordWrap:
+            return gsWordWrapBuild(vsText, viWidth);
+        case LayoutChunks:
+            return gsCharWrapBuild(vsText, viWidth);
+        default:
+            giMsgBox(QStringLiteral("Error in:gsMondaiBuild viSwitch=") + QString::number(viSwitch));
+            return {};
     }
 }
 
@@ -78,7 +78,9 @@ QString gsCharWrapBuild(const QString& vsText, qint16 viWidth) {
     return result;
 }
 
-QString gsWordGet(const QString& vsText, qint16 viStart) { return wordFrom(vsText, qsizetype(viStart) - 1); }
+QString gsWordGet(const QString& vsText, qint16 viStart) {
+    return wordFrom(vsText, qsizetype(viStart) - 1);
+}
 
 qint16 giWordCount(const QString& vsText) {
     qint32 count = 0;

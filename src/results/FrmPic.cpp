@@ -15,7 +15,9 @@ namespace {
 constexpr int SheetWidth = 624;   // 9360 twips
 constexpr int SheetHeight = 886;  // 13290 twips
 
-int px(int twips) { return (twips + 7) / 15; }
+int px(int twips) {
+    return (twips + 7) / 15;
+}
 
 // "ＭＳ Ｐゴシック" in a point size, with the Japanese face we ship behind it.
 QFont sheetFont(double points, bool bold, const char* family = "ＭＳ Ｐゴシック") {
@@ -73,23 +75,39 @@ const Value Values[] = {
 
 Qt::Alignment alignmentOf(Align a) {
     switch (a) {
-    case Align::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case Align::Centre: return Qt::AlignCenter;
-    default: return Qt::AlignRight | Qt::AlignVCenter;
+        case Align::Left:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case Align::Centre:
+            return Qt::AlignCenter;
+        default:
+            return Qt::AlignRight | Qt::AlignVCenter;
     }
 }
 
-QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+QRect twipRect(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
 
 }  // namespace
 
 const std::array<SheetField, 17> SheetFields = {{
-    {"lblName", "lblName"},       {"lblDate", "lblDay"},         {"lblLevel", "lblLevel"},
-    {"lblChrSum", "lblSumChar"},  {"lblWrdSum", "lblSumWord"},   {"lblChrNG", "lblMissChar"},
-    {"lblWrdNG", "lblMissWord"},  {"lblChrOK", "lblCorrectChar"}, {"lblWrdOK", "lblCorrectWord"},
-    {"lblCPS", "lblCharPerSec"},  {"lblWPM", "lblWordPerMin"},   {"lblNum", "lblNum"},
-    {"lblFKey", "lblFastKey"},    {"lblLKey", "lblSlowKey"},     {"lblMode", "lblMode"},
-    {"lblYobn", "lblYobun"},      {"lblTotal", "lblSumTime"},
+    {"lblName", "lblName"},
+    {"lblDate", "lblDay"},
+    {"lblLevel", "lblLevel"},
+    {"lblChrSum", "lblSumChar"},
+    {"lblWrdSum", "lblSumWord"},
+    {"lblChrNG", "lblMissChar"},
+    {"lblWrdNG", "lblMissWord"},
+    {"lblChrOK", "lblCorrectChar"},
+    {"lblWrdOK", "lblCorrectWord"},
+    {"lblCPS", "lblCharPerSec"},
+    {"lblWPM", "lblWordPerMin"},
+    {"lblNum", "lblNum"},
+    {"lblFKey", "lblFastKey"},
+    {"lblLKey", "lblSlowKey"},
+    {"lblMode", "lblMode"},
+    {"lblYobn", "lblYobun"},
+    {"lblTotal", "lblSumTime"},
 }};
 
 // picBase(0): the sheet's background, its rules and the level box, under
@@ -182,10 +200,12 @@ FrmPic::FrmPic() : Screen(QStringLiteral("frmPic"), QStringLiteral("lblWrdOK"), 
         l->setAlignment(alignmentOf(v.align));
         l->setGeometry(twipRect(v.left, v.top, v.width, v.height));
     }
-    auto* perfect = new ArtPicture(QStringLiteral("Perfect!!"), QStringLiteral("sheet_perfect"), palette::Pond, picBase0_);
+    auto* perfect =
+        new ArtPicture(QStringLiteral("Perfect!!"), QStringLiteral("sheet_perfect"), palette::Pond, picBase0_);
     perfect->setObjectName(QStringLiteral("imgState0"));
     perfect->setGeometry(twipRect(3240, 10275, 2940, 660));
-    auto* timeout = new ArtPicture(QStringLiteral("Timeout!"), QStringLiteral("sheet_timeout"), palette::Red, picBase0_);
+    auto* timeout =
+        new ArtPicture(QStringLiteral("Timeout!"), QStringLiteral("sheet_timeout"), palette::Red, picBase0_);
     timeout->setObjectName(QStringLiteral("imgState1"));
     timeout->setGeometry(twipRect(3240, 10320, 2940, 660));
 
@@ -209,9 +229,13 @@ bool FrmPic::formLoad() {
     return true;
 }
 
-QWidget& FrmPic::picBase0() const { return *picBase0_; }
+QWidget& FrmPic::picBase0() const {
+    return *picBase0_;
+}
 
-QLabel* FrmPic::sheetLabel(const QString& name) const { return picBase0_->findChild<QLabel*>(name); }
+QLabel* FrmPic::sheetLabel(const QString& name) const {
+    return picBase0_->findChild<QLabel*>(name);
+}
 
 void FrmPic::showState(int onTop) {
     auto* top = picBase0_->findChild<QWidget*>(QStringLiteral("imgState%1").arg(onTop));

@@ -31,10 +31,10 @@ struct Field {
 };
 // Left column: counts and rates; right column: keys, mode, surplus, time.
 const Field LeftColumn[] = {
-    {ResultLabel::lblSumChar, "総文字数"},        {ResultLabel::lblSumWord, "総単語数"},
-    {ResultLabel::lblMissChar, "文字ミス"},       {ResultLabel::lblMissWord, "単語ミス"},
+    {ResultLabel::lblSumChar, "総文字数"},          {ResultLabel::lblSumWord, "総単語数"},
+    {ResultLabel::lblMissChar, "文字ミス"},         {ResultLabel::lblMissWord, "単語ミス"},
     {ResultLabel::lblCorrectChar, "文字正解率(%)"}, {ResultLabel::lblCorrectWord, "単語正解率(%)"},
-    {ResultLabel::lblCharPerSec, "文字／秒"},     {ResultLabel::lblWordPerMin, "単語／分"},
+    {ResultLabel::lblCharPerSec, "文字／秒"},       {ResultLabel::lblWordPerMin, "単語／分"},
 };
 const Field RightColumn[] = {
     {ResultLabel::lblFastKey, "速いキー"}, {ResultLabel::lblSlowKey, "遅いキー"}, {ResultLabel::lblMode, "モード"},
@@ -131,16 +131,22 @@ QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alig
     l->setAlignment(align);
     l->setFont(japaneseFont(fontPx, label == ResultLabel::lblLevel));
     l->setStyleSheet(label == ResultLabel::lblLevel ? QStringLiteral("color: white;")
-                                                     : QStringLiteral("color: #22313F;"));
+                                                    : QStringLiteral("color: #22313F;"));
     labels_[size_t(label)] = l;
     return l;
 }
 
-void FrmResult::setFlgForm(const QString& form) { lblFlgForm_->setText(form); }
+void FrmResult::setFlgForm(const QString& form) {
+    lblFlgForm_->setText(form);
+}
 
-QString FrmResult::flgForm() const { return lblFlgForm_->text(); }
+QString FrmResult::flgForm() const {
+    return lblFlgForm_->text();
+}
 
-QString FrmResult::userName() const { return lblName_->text(); }
+QString FrmResult::userName() const {
+    return lblName_->text();
+}
 
 int FrmResult::imgStateOnTop() const {
     for (int i = 0; i < 2; ++i)
@@ -152,7 +158,8 @@ bool FrmResult::formLoad() {
     gzCenterForm(*this);
     mzResultClear();
     bool shown = false;
-    if (mbModDbOpen()) shown = mbGetResult(msLastResultSQL(giUserID)) && !valueLabel(ResultLabel::lblNum)->text().isEmpty();
+    if (mbModDbOpen())
+        shown = mbGetResult(msLastResultSQL(giUserID)) && !valueLabel(ResultLabel::lblNum)->text().isEmpty();
     if (shown) {
         for (QWidget* w : {static_cast<QWidget*>(cmdPrint_), static_cast<QWidget*>(cmdGraph_),
                            static_cast<QWidget*>(cmdSend_), static_cast<QWidget*>(udcResultNum_)})

@@ -22,7 +22,9 @@ float single(const QVariant& v) {
     return float(d);
 }
 
-int roundEven(double v) { return int(std::nearbyint(v)); }
+int roundEven(double v) {
+    return int(std::nearbyint(v));
+}
 
 }  // namespace
 
@@ -33,14 +35,15 @@ const std::vector<typGraphData>& GraphRuns::ofMode(int mode) const {
 }
 
 QString graphDataSQL(qint16 userId) {
-    return QStringLiteral("SELECT [単語／分] AS WPM\n"
-                          "     , 単語正解率 AS WCR\n"
-                          "     , [文字／秒] AS CPS\n"
-                          "     , 文字正解率 AS CCR\n"
-                          "     , 種別 AS MODE\n"
-                          "     , [Level] AS LEV\n"
-                          "  FROM T30_成績\n"
-                          " WHERE UserID = ") +
+    return QStringLiteral(
+               "SELECT [単語／分] AS WPM\n"
+               "     , 単語正解率 AS WCR\n"
+               "     , [文字／秒] AS CPS\n"
+               "     , 文字正解率 AS CCR\n"
+               "     , 種別 AS MODE\n"
+               "     , [Level] AS LEV\n"
+               "  FROM T30_成績\n"
+               " WHERE UserID = ") +
            QString::number(userId) + QStringLiteral("\n ORDER BY 回数");
 }
 
@@ -58,9 +61,12 @@ GraphRuns readGraphRuns(Recordset& rs) {
         t.CCR = single(rs.field(QStringLiteral("CCR")));
         const QVariant mode = rs.field(QStringLiteral("MODE"));
         const QString name = mode.isNull() ? QString() : mode.toString();
-        if (name == random) runs.mtRandom.push_back(t);
-        else if (name == word) runs.mtWord.push_back(t);
-        else if (name == text) runs.mtText.push_back(t);
+        if (name == random)
+            runs.mtRandom.push_back(t);
+        else if (name == word)
+            runs.mtWord.push_back(t);
+        else if (name == text)
+            runs.mtText.push_back(t);
     }
     return runs;
 }
@@ -83,14 +89,20 @@ typGraphScale mzGetScale(qint16 n) {
     return s;
 }
 
-int graphFullScale(int item) { return item == 3 ? 10 : 100; }
+int graphFullScale(int item) {
+    return item == 3 ? 10 : 100;
+}
 
 float graphValue(const typGraphData& run, int item) {
     switch (item) {
-    case 1: return run.WPM;
-    case 2: return run.WCR;
-    case 3: return run.CPS;
-    default: return run.CCR;
+        case 1:
+            return run.WPM;
+        case 2:
+            return run.WCR;
+        case 3:
+            return run.CPS;
+        default:
+            return run.CCR;
     }
 }
 
@@ -101,7 +113,9 @@ QColor graphDotColour(qint16 level) {
     return QColor(colours[level - 1]);
 }
 
-int graphDotX(qint16 p, qint16 r) { return roundEven(double(p) / double(r) * 400.0) + AxisLeft; }
+int graphDotX(qint16 p, qint16 r) {
+    return roundEven(double(p) / double(r) * 400.0) + AxisLeft;
+}
 
 int graphDotY(float v, int fullScale) {
     // A single divided by a whole number stays a single.
@@ -171,8 +185,8 @@ void GraphPictures::mzDrawXScale() {
                 if (k > 0) p.drawLine(x, 345, x, AxisBottom);
                 const QString label = xTickLabel(k, s);
                 const int left = x - fm.horizontalAdvance(label) / 2;
-                p.drawText(QRect(left, 355, fm.horizontalAdvance(label) + 1, fm.height()),
-                           Qt::AlignLeft | Qt::AlignTop, label);
+                p.drawText(QRect(left, 355, fm.horizontalAdvance(label) + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop,
+                           label);
             }
         }
     }
@@ -216,8 +230,7 @@ void GraphPictures::mzDrawPoints(const GraphRuns& runs) {
     }
 }
 
-void GraphPictures::mzPlotRun(std::array<QPainter, 4>& painters, qint16 p, qint16 r, qint16 d,
-                              const typGraphData& t) {
+void GraphPictures::mzPlotRun(std::array<QPainter, 4>& painters, qint16 p, qint16 r, qint16 d, const typGraphData& t) {
     const QColor colour = graphDotColour(t.LEV);
     const int x = graphDotX(p, r);
     for (int i = 1; i <= 4; ++i) {

@@ -8,7 +8,9 @@
 namespace quenor {
 
 namespace {
-AppError printerError(const QString& text) { return AppError(482, text); }
+AppError printerError(const QString& text) {
+    return AppError(482, text);
+}
 }  // namespace
 
 QtPrinterPort::QtPrinterPort(Chooser chooser) : chooser_(std::move(chooser)) {

@@ -11,12 +11,13 @@ namespace quenor {
 namespace {
 
 QString resultHead(qint16 viUserID) {
-    return QStringLiteral("SELECT T20.*\n"
-                          "      ,T30.*\n"
-                          "FROM T20_名前 AS T20\n"
-                          "    ,T30_成績 AS T30\n"
-                          "WHERE T20.[User-ID]=T30.[UserID]\n"
-                          "AND T30.UserID = ") +
+    return QStringLiteral(
+               "SELECT T20.*\n"
+               "      ,T30.*\n"
+               "FROM T20_名前 AS T20\n"
+               "    ,T30_成績 AS T30\n"
+               "WHERE T20.[User-ID]=T30.[UserID]\n"
+               "AND T30.UserID = ") +
            QString::number(viUserID);
 }
 
@@ -61,14 +62,18 @@ QDate dateOf(const QVariant& v) {
 
 }  // namespace
 
-QString msLastResultSQL(qint16 viUserID) { return resultStatement(viUserID, QStringLiteral("MAX"), {}); }
+QString msLastResultSQL(qint16 viUserID) {
+    return resultStatement(viUserID, QStringLiteral("MAX"), {});
+}
 
 QString msNextResultSQL(qint16 viUserID, qint16 viKaisu) {
-    return resultStatement(viUserID, QStringLiteral("MIN"), QStringLiteral("    AND T301.回数 > ") + QString::number(viKaisu));
+    return resultStatement(viUserID, QStringLiteral("MIN"),
+                           QStringLiteral("    AND T301.回数 > ") + QString::number(viKaisu));
 }
 
 QString msPrevResultSQL(qint16 viUserID, qint16 viKaisu) {
-    return resultStatement(viUserID, QStringLiteral("MAX"), QStringLiteral("    AND T301.回数 < ") + QString::number(viKaisu));
+    return resultStatement(viUserID, QStringLiteral("MAX"),
+                           QStringLiteral("    AND T301.回数 < ") + QString::number(viKaisu));
 }
 
 QString gsResultDate(const QDate& date) {
@@ -100,9 +105,9 @@ QString gsCountWithTyped(qint32 total, qint32 typed, const QString& msClear) {
 
 QString resultLabelName(ResultLabel label) {
     static const char* const names[ResultLabelCount] = {
-        "lblName", "lblDay", "lblLevel", "lblNum", "lblSumChar", "lblSumWord", "lblMissChar", "lblMissWord",
-        "lblCorrectChar", "lblCorrectWord", "lblCharPerSec", "lblWordPerMin", "lblFastKey", "lblSlowKey",
-        "lblMode", "lblYobun", "lblSumTime"};
+        "lblName",     "lblDay",      "lblLevel",       "lblNum",         "lblSumChar",    "lblSumWord",
+        "lblMissChar", "lblMissWord", "lblCorrectChar", "lblCorrectWord", "lblCharPerSec", "lblWordPerMin",
+        "lblFastKey",  "lblSlowKey",  "lblMode",        "lblYobun",       "lblSumTime"};
     return QString::fromLatin1(names[int(label)]);
 }
 

@@ -21,7 +21,9 @@ QString msPrevResultSQL(qint16 viUserID, qint16 viKaisu);
 inline const QString ClearValue = QStringLiteral("clear");
 inline const QString TimeOutValue = QStringLiteral("Time Out");
 // Only the exact "Time Out" counts as a time-out; anything else shows Perfect!.
-inline bool isTimeOut(const QString& msClear) { return msClear == TimeOutValue; }
+inline bool isTimeOut(const QString& msClear) {
+    return msClear == TimeOutValue;
+}
 
 // The text forms of the value labels.
 // "yyyy/m/d": four-digit year, month and day without leading zeros.
@@ -35,9 +37,23 @@ QString gsCountWithTyped(qint32 total, qint32 typed, const QString& msClear);
 
 // The value labels of the result screen, in the order they are filled.
 enum class ResultLabel {
-    lblName, lblDay, lblLevel, lblNum, lblSumChar, lblSumWord, lblMissChar, lblMissWord,
-    lblCorrectChar, lblCorrectWord, lblCharPerSec, lblWordPerMin, lblFastKey, lblSlowKey,
-    lblMode, lblYobun, lblSumTime
+    lblName,
+    lblDay,
+    lblLevel,
+    lblNum,
+    lblSumChar,
+    lblSumWord,
+    lblMissChar,
+    lblMissWord,
+    lblCorrectChar,
+    lblCorrectWord,
+    lblCharPerSec,
+    lblWordPerMin,
+    lblFastKey,
+    lblSlowKey,
+    lblMode,
+    lblYobun,
+    lblSumTime
 };
 constexpr int ResultLabelCount = 17;
 QString resultLabelName(ResultLabel label);

@@ -64,7 +64,10 @@ UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent) {
 }
 
 TwoStateButton::TwoStateButton(int index, const QString& text, const QString& artwork, QWidget* parent)
-    : QWidget(parent), index_(index), text_(text), face_(screenArtwork(artwork)),
+    : QWidget(parent),
+      index_(index),
+      text_(text),
+      face_(screenArtwork(artwork)),
       pressedFace_(screenArtwork(artwork + QStringLiteral("_down"))) {
     setCursor(Qt::PointingHandCursor);
 }

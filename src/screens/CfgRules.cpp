@@ -8,6 +8,8 @@ QString msKanriUpdateSql(int bgmOn, int seOn, int qmode) {
            QString::number(qmode) + QStringLiteral("\n WHERE KanriKey = 0");
 }
 
-int checkValueFor(bool enabled, bool flag) { return enabled && flag ? 1 : 0; }
+int checkValueFor(bool enabled, bool flag) {
+    return enabled && flag ? 1 : 0;
+}
 
 }  // namespace quenor

@@ -12,6 +12,8 @@ QString msKanriUpdateSql(int bgmOn, int seOn, int qmode);
 int checkValueFor(bool enabled, bool flag);
 
 // The setting a check box value stands for.
-inline bool flagFromCheck(int value) { return value > 0; }
+inline bool flagFromCheck(int value) {
+    return value > 0;
+}
 
 }  // namespace quenor

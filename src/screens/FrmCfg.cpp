@@ -22,8 +22,9 @@ QCheckBox* makeSetting(QWidget* parent, const char* objectName, const QString& c
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(objectName));
     box->setFont(japaneseFont(22, true));
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: #22313F; } QCheckBox::indicator { width: 24px; height: 24px; }"
-                                      "QCheckBox:focus { color: #E63946; }"));
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox { color: #22313F; } QCheckBox::indicator { width: 24px; height: 24px; }"
+                       "QCheckBox:focus { color: #E63946; }"));
     box->setGeometry(110, top, 300, 40);
     auto* label = new QLabel(beside, parent);
     label->setFont(japaneseFont(16));
@@ -36,8 +37,8 @@ QCheckBox* makeSetting(QWidget* parent, const char* objectName, const QString& c
 
 FrmCfg::FrmCfg()
     : Screen(QStringLiteral("frmCfg"), QStringLiteral("Config"), QSize(800, 600), Qt::Tool | Qt::FramelessWindowHint) {
-    chkSEON = makeSetting(this, "chkSEON", QStringLiteral("Sound Effect ON"), QStringLiteral("キータッチの音がでます"),
-                          128);
+    chkSEON =
+        makeSetting(this, "chkSEON", QStringLiteral("Sound Effect ON"), QStringLiteral("キータッチの音がでます"), 128);
     chkBGMON = makeSetting(this, "chkBGMON", QStringLiteral("BGM ON"), QStringLiteral("ＢＧＭを流します"), 238);
     chkQModeON = makeSetting(this, "chkQModeON", QStringLiteral("Quenor Mode ON"),
                              QStringLiteral("クエノールの人が叱咤激励してくれます"), 348);
@@ -105,7 +106,9 @@ void FrmCfg::cmdOK_Click() {
     ScreenRegistry::instance().unload(this);
 }
 
-void FrmCfg::cmdCancel_Click() { ScreenRegistry::instance().unload(this); }
+void FrmCfg::cmdCancel_Click() {
+    ScreenRegistry::instance().unload(this);
+}
 
 void FrmCfg::keyPressEvent(QKeyEvent* e) {
     // ENTRY is the default button and Back the cancel button. A focused

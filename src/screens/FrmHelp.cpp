@@ -28,7 +28,9 @@ bool FrmHelp::formLoad() {
     return true;
 }
 
-void FrmHelp::cmdBack_Click() { ScreenRegistry::instance().unload(this); }
+void FrmHelp::cmdBack_Click() {
+    ScreenRegistry::instance().unload(this);
+}
 
 void FrmHelp::paintEvent(QPaintEvent*) {
     QPainter p(this);

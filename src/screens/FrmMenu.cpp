@@ -142,7 +142,8 @@ void FrmMenu::loadFramePictures() {
     for (int i = 0; i < int(mpicGoAni.size()); ++i) mpicGoAni[i] = loadFramePicture(QStringLiteral("an"), i);
     // The frames are shown in the middle of the picture area.
     const QSize frame = mpicOpAni[0].size().boundedTo(PictureArea.size());
-    picBase->setGeometry(QRect(QPoint(0, 0), frame).translated(PictureArea.center() - QRect(QPoint(0, 0), frame).center()));
+    picBase->setGeometry(
+        QRect(QPoint(0, 0), frame).translated(PictureArea.center() - QRect(QPoint(0, 0), frame).center()));
 }
 
 void FrmMenu::formUnload() {
@@ -180,7 +181,9 @@ void FrmMenu::tmrOpAni_Timer() {
     picBase->setProperty("tag", QString::number(step.frame));
 }
 
-void FrmMenu::tmrBGM_Timer() { gzPlayRepeat(mcolBGM, Music, SoundMusic); }
+void FrmMenu::tmrBGM_Timer() {
+    gzPlayRepeat(mcolBGM, Music, SoundMusic);
+}
 
 void FrmMenu::udcLevel_Change(int value) {
     giLevel = qint16(value);
@@ -247,7 +250,9 @@ void FrmMenu::cmdEnd_Click() {
     hide();
 }
 
-void FrmMenu::formActivate() { picBase->setFocus(); }
+void FrmMenu::formActivate() {
+    picBase->setFocus();
+}
 
 void FrmMenu::formDeactivate() {
     tmrBGM->stop();

@@ -56,10 +56,10 @@ void FrmName::buildControls() {
     xShData->setAutoDefault(true);
     xShData->setFont(japaneseFont(16, true));
     xShData->setCursor(Qt::PointingHandCursor);
-    xShData->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #22313F; text-decoration: underline; border: none; text-align: left; }"
-        "QPushButton:focus { color: #E63946; }"
-        "QPushButton:disabled { color: #9AA5B1; }"));
+    xShData->setStyleSheet(
+        QStringLiteral("QPushButton { color: #22313F; text-decoration: underline; border: none; text-align: left; }"
+                       "QPushButton:focus { color: #E63946; }"
+                       "QPushButton:disabled { color: #9AA5B1; }"));
     xShData->setGeometry(90, 206, 280, 34);
 
     makeThreePartLabel(QStringLiteral("名前を入力して「"), QStringLiteral("ENTRY"),
@@ -227,9 +227,13 @@ void FrmName::applyControlState(NameControlState state) {
     cmdNew->setEnabled(c.cmdNew);
 }
 
-void FrmName::playClick() { gzPlaySound(mcolSE, Click, ClickPauseMs, SoundEffect); }
+void FrmName::playClick() {
+    gzPlaySound(mcolSE, Click, ClickPauseMs, SoundEffect);
+}
 
-qint16 FrmName::selectedUserId() const { return toInt16(cbxName->currentData()); }
+qint16 FrmName::selectedUserId() const {
+    return toInt16(cbxName->currentData());
+}
 
 void FrmName::cmdEnter_Click() {
     playClick();
@@ -296,9 +300,14 @@ void FrmName::formActivate() {
     tmrBGM->start();
     gzPlaySound(mcolBGM, Music, 0, SoundMusic);
     switch (nameActivationFocus(cbxName->isEnabled(), txtNew->isEnabled())) {
-    case NameFocus::List: cbxName->setFocus(); break;
-    case NameFocus::NewName: txtNew->setFocus(); break;
-    case NameFocus::EndButton: break;
+        case NameFocus::List:
+            cbxName->setFocus();
+            break;
+        case NameFocus::NewName:
+            txtNew->setFocus();
+            break;
+        case NameFocus::EndButton:
+            break;
     }
 }
 
@@ -308,7 +317,9 @@ void FrmName::formDeactivate() {
     gzStopSounds(mcolSE);
 }
 
-void FrmName::tmrBGM_Timer() { gzPlayRepeat(mcolBGM, Music, SoundMusic); }
+void FrmName::tmrBGM_Timer() {
+    gzPlayRepeat(mcolBGM, Music, SoundMusic);
+}
 
 void FrmName::keyPressEvent(QKeyEvent* e) {
     // END is the cancel button.

@@ -8,9 +8,13 @@ namespace quenor {
 
 namespace name_sql {
 
-QString userList() { return QStringLiteral("SELECT 名前,\n[User-ID]\nFROM T20_名前"); }
+QString userList() {
+    return QStringLiteral("SELECT 名前,\n[User-ID]\nFROM T20_名前");
+}
 
-QString preUserId() { return QStringLiteral("SELECT PreUserID\n  FROM T50_KanriMST\n WHERE KanriKey = 0\n"); }
+QString preUserId() {
+    return QStringLiteral("SELECT PreUserID\n  FROM T50_KanriMST\n WHERE KanriKey = 0\n");
+}
 
 QString nameExists(const QString& name) {
     return QStringLiteral("SELECT 名前\nFROM T20_名前\nWHERE 名前='") + gsSqlEscape(name) + u'\'';
@@ -52,9 +56,12 @@ std::vector<UserEntry> sortedUserEntries(std::vector<UserEntry> entries) {
 
 NameControls nameControlsFor(NameControlState state) {
     switch (state) {
-    case NameControlState::AllEnabled: return {true, true, true, true, true};
-    case NameControlState::NewOnly: return {false, false, false, true, true};
-    case NameControlState::Locked: return {false, false, false, false, false};
+        case NameControlState::AllEnabled:
+            return {true, true, true, true, true};
+        case NameControlState::NewOnly:
+            return {false, false, false, true, true};
+        case NameControlState::Locked:
+            return {false, false, false, false, false};
     }
     return {false, false, false, false, false};
 }

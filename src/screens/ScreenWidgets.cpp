@@ -14,10 +14,14 @@ namespace {
 
 QColor roleHue(ButtonRole role) {
     switch (role) {
-    case ButtonRole::Go: return palette::Pond;
-    case ButtonRole::Back: return QColor(0x6C, 0x84, 0x9C);
-    case ButtonRole::Option: return palette::Orange;
-    case ButtonRole::Genre: return QColor(0x3C, 0x8D, 0xC8);
+        case ButtonRole::Go:
+            return palette::Pond;
+        case ButtonRole::Back:
+            return QColor(0x6C, 0x84, 0x9C);
+        case ButtonRole::Option:
+            return palette::Orange;
+        case ButtonRole::Genre:
+            return QColor(0x3C, 0x8D, 0xC8);
     }
     return palette::Pond;
 }

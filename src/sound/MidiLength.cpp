@@ -126,8 +126,7 @@ std::optional<double> midiLengthSeconds(const QByteArray& data) {
     header.skip(4);
     quint32 headerLength = 0, format = 0, trackCount = 0, division = 0;
     if (!header.number(4, headerLength) || headerLength < 6) return std::nullopt;
-    if (!header.number(2, format) || !header.number(2, trackCount) || !header.number(2, division))
-        return std::nullopt;
+    if (!header.number(2, format) || !header.number(2, trackCount) || !header.number(2, division)) return std::nullopt;
     if (format > 1 || trackCount == 0 || division == 0) return std::nullopt;
     if (!header.skip(headerLength - 6)) return std::nullopt;
 

@@ -47,7 +47,9 @@ bool SdlAudioBackend::ensureOpen() {
     return true;
 }
 
-int SdlAudioBackend::waveOutDeviceCount() { return ensureOpen() ? 1 : 0; }
+int SdlAudioBackend::waveOutDeviceCount() {
+    return ensureOpen() ? 1 : 0;
+}
 
 // Channels of closed players are handed out again, so screens that are loaded
 // over and over never run out of them.

@@ -8,9 +8,13 @@ namespace quenor {
 
 namespace {
 
-bool flagAllows(qint16 viBgm) { return viBgm == 0 ? gbSeOn : gbBgmOn; }
+bool flagAllows(qint16 viBgm) {
+    return viBgm == 0 ? gbSeOn : gbBgmOn;
+}
 
-QString soundPath(const QString& key) { return programPath(QStringLiteral("SOUND/") + key); }
+QString soundPath(const QString& key) {
+    return programPath(QStringLiteral("SOUND/") + key);
+}
 
 }  // namespace
 

@@ -16,14 +16,16 @@ AudioBackend& backend() {
 
 // A failure of the audio system itself: its own box, titled by the method.
 void reportFailure(const AppError& e, const char* method) {
-    platform().messages->show(QStringLiteral("Error: ") + QString::number(e.number()) + QStringLiteral(". ") +
-                                  e.description(),
-                              MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(method));
+    platform().messages->show(
+        QStringLiteral("Error: ") + QString::number(e.number()) + QStringLiteral(". ") + e.description(),
+        MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(method));
 }
 
 }  // namespace
 
-clsMCI::~clsMCI() { CloseFile(); }
+clsMCI::~clsMCI() {
+    CloseFile();
+}
 
 bool clsMCI::OpenFile(const QString& vsFileName) {
     try {

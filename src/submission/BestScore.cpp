@@ -30,14 +30,14 @@ float toSingle(const QVariant& v) {
 
 QString kindText(qint16 kindIndex) {
     switch (kindIndex) {
-    case 0:
-        return QStringLiteral("単語");
-    case 1:
-        return QStringLiteral("文章");
-    case 2:
-        return QStringLiteral("ﾗﾝﾀﾞﾑ");
-    default:
-        return {};
+        case 0:
+            return QStringLiteral("単語");
+        case 1:
+            return QStringLiteral("文章");
+        case 2:
+            return QStringLiteral("ﾗﾝﾀﾞﾑ");
+        default:
+            return {};
     }
 }
 
@@ -45,16 +45,18 @@ QString bestScoreStatement(const QString& userName, qint16 level, const QString&
     const QString name = gsSqlEscape(userName);
     const QString lv = QString::number(level);
     const QString k = gsSqlEscape(kind);
-    return QStringLiteral("SELECT S.* FROM T20_名前 AS N, T30_成績 AS S\n"
-                          "WHERE N.USER－ID = S.USERID\n"
-                          "  AND N.名前 = '") +
+    return QStringLiteral(
+               "SELECT S.* FROM T20_名前 AS N, T30_成績 AS S\n"
+               "WHERE N.USER－ID = S.USERID\n"
+               "  AND N.名前 = '") +
            name + QStringLiteral("'\n  AND S.LEVEL = ") + lv + QStringLiteral("\n  AND S.種別 = '") + k +
-           QStringLiteral("'\n"
-                          "  AND S.Clear = 'clear'\n"
-                          "  AND S.SCORE = (\n"
-                          " SELECT MAX(Z.SCORE) FROM T20_名前 AS Y, T30_成績 AS Z\n"
-                          " WHERE Y.USER－ID = Z.USERID\n"
-                          "   AND Y.名前 = '") +
+           QStringLiteral(
+               "'\n"
+               "  AND S.Clear = 'clear'\n"
+               "  AND S.SCORE = (\n"
+               " SELECT MAX(Z.SCORE) FROM T20_名前 AS Y, T30_成績 AS Z\n"
+               " WHERE Y.USER－ID = Z.USERID\n"
+               "   AND Y.名前 = '") +
            name + QStringLiteral("'\n   AND Z.LEVEL = ") + lv +
            QStringLiteral("\n   AND Z.Clear = 'clear'\n   AND Z.種別 = '") + k + QStringLiteral("')");
 }
@@ -83,7 +85,9 @@ QString submissionDateText(const QVariant& value) {
     return text;
 }
 
-QString singleText(float value) { return gsPlainNumber(value); }
+QString singleText(float value) {
+    return gsPlainNumber(value);
+}
 
 BestResult readBestResult(const Recordset& rs) {
     BestResult r;
@@ -181,9 +185,13 @@ QString rankingHost(const QString& serverName, qint16 port) {
     return host;
 }
 
-QString registrationPageUrl(const QString& host) { return host + QStringLiteral("/typing/newuser.asp"); }
+QString registrationPageUrl(const QString& host) {
+    return host + QStringLiteral("/typing/newuser.asp");
+}
 
-QString passwordReminderUrl(const QString& host) { return host + QStringLiteral("/typing/passsend.asp"); }
+QString passwordReminderUrl(const QString& host) {
+    return host + QStringLiteral("/typing/passsend.asp");
+}
 
 QString rankingPageUrl(const QString& host, const QString& userId, const QString& password) {
     return host + QStringLiteral("/typing/login.asp") + QStringLiteral("?ctlCmd=*&ctlID=") + gsURLEncode(userId) +

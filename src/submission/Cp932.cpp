@@ -2,9 +2,9 @@
 
 #include <QList>
 
+#include <iconv.h>
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
 #include <vector>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the conversions read UTF-32LE as native characters");
@@ -43,7 +43,6 @@ Converter& decoder() {
     thread_local Converter c("UTF-32LE", "CP932");
     return c;
 }
-
 
 }  // namespace
 

@@ -16,7 +16,9 @@ namespace quenor {
 FrmMsg::FrmMsg()
     : Screen(QStringLiteral("frmMsg"), QStringLiteral("Quenor Typing"), QSize(400, 160),
              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      lblMsg_(new QLabel(this)), lblLink_(new LinkLabel(this)), cmdOK_(new QPushButton(QStringLiteral("OK"), this)) {
+      lblMsg_(new QLabel(this)),
+      lblLink_(new LinkLabel(this)),
+      cmdOK_(new QPushButton(QStringLiteral("OK"), this)) {
     lblMsg_->setObjectName(QStringLiteral("lblMsg"));
     lblMsg_->setFont(japaneseFont(15));
     lblMsg_->setTextFormat(Qt::PlainText);

@@ -94,8 +94,9 @@ FrmSend::FrmSend()
         cmdSend_->setAccessibleName(QStringLiteral("いますぐ送る"));
         cmdSend_->setIcon(QPixmap::fromImage(face));
         cmdSend_->setIconSize(cmdSend_->size());
-        cmdSend_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
-                                               "QPushButton:pressed { padding-top: 2px; }"));
+        cmdSend_->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: transparent; }"
+                           "QPushButton:pressed { padding-top: 2px; }"));
     }
     cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("キャンセル"), "#6B7F99", QRect(266, 172, 110, 40));
     label4_ = makeLabel(this, QStringLiteral("ユーザー登録されていない方は、先に登録してください。"),

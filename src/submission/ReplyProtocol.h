@@ -7,7 +7,7 @@ namespace quenor {
 // The ranking server's answer to one posted result: "status:message", the
 // message optionally followed by "<A>" and a link.
 struct ServerReply {
-    QString status;   // "OK", "NG", "ERR", anything else, or empty
+    QString status;  // "OK", "NG", "ERR", anything else, or empty
     QString message;
     QString link;
 };

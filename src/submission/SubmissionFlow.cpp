@@ -12,7 +12,9 @@ namespace quenor {
 
 namespace {
 
-void showError(const QString& text) { giMsgBox(text, std::nullopt, sendtext::Title); }
+void showError(const QString& text) {
+    giMsgBox(text, std::nullopt, sendtext::Title);
+}
 
 // Runs the requests; false when the submission ended in a failure that has
 // already been reported (the outcome then is not reported again).
@@ -40,7 +42,8 @@ bool postAll(cHttp& client, const QString& userId, const QString& password, cons
                 outcome.message = sendtext::Done;
                 continue;
             }
-            for (const auto& [name, value] : submissionFields(userId, password, best)) client.zSetPostParam(name, value);
+            for (const auto& [name, value] : submissionFields(userId, password, best))
+                client.zSetPostParam(name, value);
             if (!client.bSendRequest(cHttp::PostForm, msGetPath())) {
                 showError(sendtext::SendFailed + CrLf + client.ErrDesc());
                 return false;

@@ -114,10 +114,10 @@ QString joinLines(const QList<QByteArray>& lines, const QByteArray& separator) {
 
 // What one transfer collects through libcurl's callbacks.
 struct Transfer {
-    QByteArray responseBlock;   // status line and headers of the final reply
+    QByteArray responseBlock;  // status line and headers of the final reply
     bool headersComplete = false;
     QByteArray body;
-    QByteArray requestBlock;    // request line and headers as sent
+    QByteArray requestBlock;  // request line and headers as sent
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -167,11 +167,16 @@ void cHttp::setDefaultTimeouts(std::chrono::milliseconds connect, std::chrono::m
     gDefaultTotalMs = total.count();
 }
 
-std::chrono::milliseconds cHttp::defaultConnectTimeout() { return std::chrono::milliseconds(gDefaultConnectMs.load()); }
-std::chrono::milliseconds cHttp::defaultTotalTimeout() { return std::chrono::milliseconds(gDefaultTotalMs.load()); }
+std::chrono::milliseconds cHttp::defaultConnectTimeout() {
+    return std::chrono::milliseconds(gDefaultConnectMs.load());
+}
+std::chrono::milliseconds cHttp::defaultTotalTimeout() {
+    return std::chrono::milliseconds(gDefaultTotalMs.load());
+}
 
 cHttp::cHttp()
-    : handles_(std::make_unique<Handles>()), connectTimeout_(defaultConnectTimeout()),
+    : handles_(std::make_unique<Handles>()),
+      connectTimeout_(defaultConnectTimeout()),
       totalTimeout_(defaultTotalTimeout()) {}
 
 cHttp::~cHttp() = default;
@@ -267,7 +272,8 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
     const QByteArray url = "http://" + handles_->host + path;
     {
         std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
-        const CURLUcode uc = parsed ? curl_url_set(parsed.get(), CURLUPART_URL, url.constData(), 0) : CURLUE_OUT_OF_MEMORY;
+        const CURLUcode uc =
+            parsed ? curl_url_set(parsed.get(), CURLUPART_URL, url.constData(), 0) : CURLUE_OUT_OF_MEMORY;
         if (uc != CURLUE_OK) {
             mzSetErr(kRequestOpenFailed, CURLE_URL_MALFORMAT, QString::fromUtf8(curl_url_strerror(uc)));
             return false;

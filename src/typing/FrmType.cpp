@@ -54,8 +54,7 @@ QStringList screenPictures() {
 QImage loadTypPicture(const QString& name) {
     const QString path = programPath(QStringLiteral("pic/Typ/") + name + QStringLiteral(".bmp"));
     QImage image(path);
-    if (image.isNull())
-        throw AppError(53, QStringLiteral("ファイルが見つかりません。 ") + QFileInfo(path).fileName());
+    if (image.isNull()) throw AppError(53, QStringLiteral("ファイルが見つかりません。 ") + QFileInfo(path).fileName());
     return image;
 }
 
@@ -89,7 +88,9 @@ FrmType::FrmType()
 
 FrmType::~FrmType() = default;
 
-void FrmType::setProblemSource(ProblemSource source) { run_->setProblemSource(std::move(source)); }
+void FrmType::setProblemSource(ProblemSource source) {
+    run_->setProblemSource(std::move(source));
+}
 
 void FrmType::buildControls() {
     int x = kFuseX;
@@ -131,7 +132,9 @@ void FrmType::buildControls() {
     connect(tmrInterval_, &QTimer::timeout, this, [this] { run_->tmrInterval_Timer(); });
 }
 
-QImage FrmType::picture(const QString& name) const { return pictures_.value(name); }
+QImage FrmType::picture(const QString& name) const {
+    return pictures_.value(name);
+}
 
 void FrmType::mzLoadPictures() {
     for (const QString& name : screenPictures()) pictures_.insert(name, loadTypPicture(name));
@@ -206,22 +209,24 @@ bool FrmType::eventFilter(QObject* watched, QEvent* e) {
     return Screen::eventFilter(watched, e);
 }
 
-void FrmType::keyPressEvent(QKeyEvent* e) { Form_KeyPress(e); }
+void FrmType::keyPressEvent(QKeyEvent* e) {
+    Form_KeyPress(e);
+}
 
 void FrmType::Form_KeyPress(QKeyEvent* e) {
     e->accept();
     switch (e->key()) {
-    case Qt::Key_Escape:  // the end button is the screen's cancel button
-        cmdEnd_Click();
-        return;
-    case Qt::Key_Backspace:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;  // never judged: there is no way back and no line end to type
-    default:
-        break;
+        case Qt::Key_Escape:  // the end button is the screen's cancel button
+            cmdEnd_Click();
+            return;
+        case Qt::Key_Backspace:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return;  // never judged: there is no way back and no line end to type
+        default:
+            break;
     }
     for (const QChar c : e->text()) {
         const ushort code = c.unicode();
@@ -268,14 +273,17 @@ void FrmType::paintEvent(QPaintEvent*) {
     }
 }
 
-void FrmType::textChanged() { picRtc1_->update(); }
+void FrmType::textChanged() {
+    picRtc1_->update();
+}
 
 void FrmType::keyboardChanged() {
     picKeyBoad0_->setPicture(run_->guide.composite());
 }
 
 void FrmType::fuseChanged() {
-    for (int i = 0; i < 10; ++i) imgBom_[size_t(i)]->setPicture(picture(QStringLiteral("BOM%1").arg(run_->fuse.picture(i))));
+    for (int i = 0; i < 10; ++i)
+        imgBom_[size_t(i)]->setPicture(picture(QStringLiteral("BOM%1").arg(run_->fuse.picture(i))));
 }
 
 void FrmType::kaelChanged(const QString& name) {
@@ -306,7 +314,9 @@ void FrmType::timeOutFrame(int n) {
     picBomb_->repaint();
 }
 
-void FrmType::repaintNow() { repaint(); }
+void FrmType::repaintNow() {
+    repaint();
+}
 
 void FrmType::keyShown() {
     // Everything one key changed, painted in one synchronous pass.

@@ -44,9 +44,12 @@ void KeyGuide::setHands(const QImage& left, const QImage& leftMask, const QImage
 
 const QImage& KeyGuide::source(int index) const {
     switch (index) {
-    case 1: return wrong_;
-    case 2: return expected_;
-    default: return base_;
+        case 1:
+            return wrong_;
+        case 2:
+            return expected_;
+        default:
+            return base_;
     }
 }
 

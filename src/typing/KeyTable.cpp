@@ -24,7 +24,7 @@ const KeyRow kRows[] = {
 // with the pinky.
 Finger fingerOfColumn(int column) {
     using F = Finger;
-    static const F fingers[] = {F::LeftPinky, F::LeftRing, F::LeftMiddle, F::LeftIndex, F::LeftIndex,
+    static const F fingers[] = {F::LeftPinky,  F::LeftRing,   F::LeftMiddle,  F::LeftIndex, F::LeftIndex,
                                 F::RightIndex, F::RightIndex, F::RightMiddle, F::RightRing, F::RightPinky};
     return column < 10 ? fingers[column] : F::RightPinky;
 }
@@ -62,13 +62,13 @@ KeyTable mzKeyTableSet() {
         {QStringLiteral("zxcvZXCV"), {77, 89}}, {QStringLiteral("bB"), {105, 89}},
     };
     table.rightHand = {
-        {QStringLiteral("6&"), {172, 7}},       {QStringLiteral("7890'()"), {200, 7}},
-        {QStringLiteral("-="), {229, 7}},       {QStringLiteral("^~"), {257, 7}},
-        {QStringLiteral("\\|"), {258, 7}},      {QStringLiteral("yY"), {189, 35}},
+        {QStringLiteral("6&"), {172, 7}},        {QStringLiteral("7890'()"), {200, 7}},
+        {QStringLiteral("-="), {229, 7}},        {QStringLiteral("^~"), {257, 7}},
+        {QStringLiteral("\\|"), {258, 7}},       {QStringLiteral("yY"), {189, 35}},
         {QStringLiteral("uiopUIOP"), {218, 35}}, {QStringLiteral("@`"), {246, 35}},
-        {QStringLiteral("[{"), {274, 35}},      {QStringLiteral("hH"), {205, 62}},
+        {QStringLiteral("[{"), {274, 35}},       {QStringLiteral("hH"), {205, 62}},
         {QStringLiteral("jkl;JKL+"), {234, 62}}, {QStringLiteral(":*"), {262, 62}},
-        {QStringLiteral("]}"), {290, 62}},      {QStringLiteral("nN"), {218, 89}},
+        {QStringLiteral("]}"), {290, 62}},       {QStringLiteral("nN"), {218, 89}},
         {QStringLiteral("m,./M<>?"), {246, 89}}, {QStringLiteral("_"), {274, 89}},
     };
     return table;

@@ -11,7 +11,9 @@ constexpr int kFuseImages = 10;
 constexpr int kKaelWrongKeyTicks = 5;
 constexpr int kLevelFrames = 5;
 
-int unlitPicture(int image) { return image == 0 ? 0 : image == kFuseImages - 1 ? 2 : 1; }
+int unlitPicture(int image) {
+    return image == 0 ? 0 : image == kFuseImages - 1 ? 2 : 1;
+}
 }  // namespace
 
 void Fuse::reset(qint16 genre) {

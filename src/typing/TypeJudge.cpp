@@ -6,7 +6,9 @@ namespace quenor {
 
 namespace {
 
-bool isSpace(const QString& c) { return c == QStringLiteral(" "); }
+bool isSpace(const QString& c) {
+    return c == QStringLiteral(" ");
+}
 
 QString charAt(const QString& text, qint32 pos1) {
     if (pos1 < 1 || pos1 > text.size()) return {};
@@ -25,8 +27,8 @@ bool mbKeyJudge(const QString& lsChar, QChar vKey, qint16& riResult) {
     return true;
 }
 
-bool mbGetWordCnt(const QString& vsMondai, const QString& vsChar, qint16 viNewPos, qint16 viResult,
-                  qint16& riWordCnt, bool& rbWordEnd) {
+bool mbGetWordCnt(const QString& vsMondai, const QString& vsChar, qint16 viNewPos, qint16 viResult, qint16& riWordCnt,
+                  bool& rbWordEnd) {
     if (vsChar.isEmpty()) {
         giMsgBox(QStringLiteral("Error in:mbGetWordCnt vsChar=空文字"));
         return false;
@@ -56,27 +58,27 @@ qint16 miGetRireki(qint16 viRireki, qint16 viResult) {
     return previousWrong ? RirekiSurplus : RirekiMiss;
 }
 
-bool mbMissCount(const QString& vsChar, qint16 viRireki, bool& rbWordClean, qint16& riCharMiss,
-                 qint16& riWordMiss, qint16& riSurplus) {
+bool mbMissCount(const QString& vsChar, qint16 viRireki, bool& rbWordClean, qint16& riCharMiss, qint16& riWordMiss,
+                 qint16& riSurplus) {
     switch (viRireki) {
-    case RirekiClean:
-    case RirekiCorrected:
-        // A space typed right closes the word for word-miss purposes.
-        if (isSpace(vsChar)) rbWordClean = true;
-        return true;
-    case RirekiMiss:
-        riCharMiss = qint16(riCharMiss + 1);
-        if (!isSpace(vsChar) && rbWordClean) {
-            rbWordClean = false;
-            riWordMiss = qint16(riWordMiss + 1);
-        }
-        return true;
-    case RirekiSurplus:
-        riSurplus = qint16(riSurplus + 1);
-        return true;
-    default:
-        giMsgBox(QStringLiteral("Error in:mzInKeyCheck riRireki=") + QString::number(viRireki));
-        return false;
+        case RirekiClean:
+        case RirekiCorrected:
+            // A space typed right closes the word for word-miss purposes.
+            if (isSpace(vsChar)) rbWordClean = true;
+            return true;
+        case RirekiMiss:
+            riCharMiss = qint16(riCharMiss + 1);
+            if (!isSpace(vsChar) && rbWordClean) {
+                rbWordClean = false;
+                riWordMiss = qint16(riWordMiss + 1);
+            }
+            return true;
+        case RirekiSurplus:
+            riSurplus = qint16(riSurplus + 1);
+            return true;
+        default:
+            giMsgBox(QStringLiteral("Error in:mzInKeyCheck riRireki=") + QString::number(viRireki));
+            return false;
     }
 }
 

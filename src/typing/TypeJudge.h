@@ -22,16 +22,16 @@ bool mbKeyJudge(const QString& lsChar, QChar vKey, qint16& riResult);
 
 // Counts a word at its first judged key and notes when its last character has
 // been typed right. viNewPos is the 1-based position after this key.
-bool mbGetWordCnt(const QString& vsMondai, const QString& vsChar, qint16 viNewPos, qint16 viResult,
-                  qint16& riWordCnt, bool& rbWordEnd);
+bool mbGetWordCnt(const QString& vsMondai, const QString& vsChar, qint16 viNewPos, qint16 viResult, qint16& riWordCnt,
+                  bool& rbWordEnd);
 
 // The new history code from the previous one and this key's result (0 or 1).
 qint16 miGetRireki(qint16 viRireki, qint16 viResult);
 
 // Character misses once per character, surplus keys for every further wrong
 // key, word misses once per word (never on a space).
-bool mbMissCount(const QString& vsChar, qint16 viRireki, bool& rbWordClean, qint16& riCharMiss,
-                 qint16& riWordMiss, qint16& riSurplus);
+bool mbMissCount(const QString& vsChar, qint16 viRireki, bool& rbWordClean, qint16& riCharMiss, qint16& riWordMiss,
+                 qint16& riSurplus);
 
 // Judges one key against the problem text at riPos. Works on copies and
 // writes position, code, counters and word flags back only when every step

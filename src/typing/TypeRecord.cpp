@@ -26,20 +26,22 @@ qint16 checked16(qint32 value) {
 
 quint32 gKeyClockLast = 0;
 
-QString quotedText(const QString& text) { return u'"' + gsSqlEscape(text, u'"') + u'"'; }
+QString quotedText(const QString& text) {
+    return u'"' + gsSqlEscape(text, u'"') + u'"';
+}
 
 }  // namespace
 
 QString gsGenreName(qint16 mondai) {
     switch (mondai) {
-    case 0:
-        return QStringLiteral("ﾗﾝﾀﾞﾑ");
-    case 1:
-        return QStringLiteral("単語");
-    case 2:
-        return QStringLiteral("文章");
-    default:
-        return {};
+        case 0:
+            return QStringLiteral("ﾗﾝﾀﾞﾑ");
+        case 1:
+            return QStringLiteral("単語");
+        case 2:
+            return QStringLiteral("文章");
+        default:
+            return {};
     }
 }
 
@@ -58,7 +60,9 @@ qint32 glKeyInterval() {
     return interval;
 }
 
-void resetKeyInterval() { gKeyClockLast = 0; }
+void resetKeyInterval() {
+    gKeyClockLast = 0;
+}
 
 void mzKeyTime(const QString& key, typResult& r, QString& rsPrevKey) {
     const qint32 t = glKeyInterval();
@@ -152,20 +156,30 @@ bool mbResultCalc(typResult& rtResult, const RunFacts& facts) {
 
 QString gsResultInsertSql(const typResult& r) {
     static const char* const columns[] = {
-        "回数,", "UserID,", "日付,", "総文字数,", "入力文字数,", "総単語数,", "入力単語数,",
-        "文字ミス数,", "単語ミス数,", "文字正解率,", "単語正解率,", "文字／秒,", "単語／分,", "速いKey,",
-        "遅いKey,", "余分Key,", "種別,", "総時間,", "[Level],", "Clear,", "Score)"};
+        "回数,",       "UserID,",     "日付,",       "総文字数,",   "入力文字数,", "総単語数,", "入力単語数,",
+        "文字ミス数,", "単語ミス数,", "文字正解率,", "単語正解率,", "文字／秒,",   "単語／分,", "速いKey,",
+        "遅いKey,",    "余分Key,",    "種別,",       "総時間,",     "[Level],",    "Clear,",    "Score)"};
     const QStringList values = {
-        gsSqlValue(QVariant(r.回数)),        gsSqlValue(QVariant(r.UserID)),
-        gsSqlDate(QVariant(r.日付)),          gsSqlValue(QVariant(r.総文字数)),
-        gsSqlValue(QVariant(r.入力文字数)),  gsSqlValue(QVariant(r.総単語数)),
-        gsSqlValue(QVariant(r.入力単語数)),  gsSqlValue(QVariant(r.文字ミス数)),
-        gsSqlValue(QVariant(r.単語ミス数)),  gsSqlValue(QVariant(r.文字正解率)),
-        gsSqlValue(QVariant(r.単語正解率)),  gsSqlValue(QVariant(r.文字毎秒)),
-        gsSqlValue(QVariant(r.単語毎分)),    quotedText(r.速いKey),
-        quotedText(r.遅いKey),               gsSqlValue(QVariant(r.余分Key)),
-        quotedText(r.種別),                  gsSqlValue(QVariant(r.総時間)),
-        gsSqlValue(QVariant(r.Level)),       quotedText(r.Clear),
+        gsSqlValue(QVariant(r.回数)),
+        gsSqlValue(QVariant(r.UserID)),
+        gsSqlDate(QVariant(r.日付)),
+        gsSqlValue(QVariant(r.総文字数)),
+        gsSqlValue(QVariant(r.入力文字数)),
+        gsSqlValue(QVariant(r.総単語数)),
+        gsSqlValue(QVariant(r.入力単語数)),
+        gsSqlValue(QVariant(r.文字ミス数)),
+        gsSqlValue(QVariant(r.単語ミス数)),
+        gsSqlValue(QVariant(r.文字正解率)),
+        gsSqlValue(QVariant(r.単語正解率)),
+        gsSqlValue(QVariant(r.文字毎秒)),
+        gsSqlValue(QVariant(r.単語毎分)),
+        quotedText(r.速いKey),
+        quotedText(r.遅いKey),
+        gsSqlValue(QVariant(r.余分Key)),
+        quotedText(r.種別),
+        gsSqlValue(QVariant(r.総時間)),
+        gsSqlValue(QVariant(r.Level)),
+        quotedText(r.Clear),
         gsSqlValue(QVariant(r.Score)),
     };
     QString sql = QStringLiteral("INSERT INTO T30_成績 (") + LF;

@@ -17,9 +17,13 @@ namespace {
 constexpr qint16 kVoiceWait = 50;
 constexpr qint16 kVoiceGap = 30;
 
-qint16 clamp16(qint32 v) { return qint16(std::clamp<qint32>(v, -32768, 32767)); }
+qint16 clamp16(qint32 v) {
+    return qint16(std::clamp<qint32>(v, -32768, 32767));
+}
 
-bool isLesson() { return giMondai == MondaiLesson; }
+bool isLesson() {
+    return giMondai == MondaiLesson;
+}
 
 }  // namespace
 
@@ -46,7 +50,9 @@ void TypeRun::mzLoadSounds() {
 
 TypeRun::TypeRun(TypeRunView& view, ProblemSource source) : view_(view), source_(std::move(source)) {}
 
-qint32 TypeRun::elapsedSeconds() const { return qint32(mdStart.secsTo(wholeSecondNow())); }
+qint32 TypeRun::elapsedSeconds() const {
+    return qint32(mdStart.secsTo(wholeSecondNow()));
+}
 
 QChar TypeRun::expectedChar() const {
     return miPos >= 1 && miPos <= msMondai.size() ? msMondai.at(miPos - 1) : QChar();
@@ -128,8 +134,8 @@ void TypeRun::Form_KeyPress(QChar key) {
     view_.levelCharacterChanged(lvc.mzLvcNext());
     if (miRireki == RirekiMiss || miRireki == RirekiSurplus) {
         showKael(kael.mzKaelSet(1));
-        const QString sound = gbQModeOn ? QStringLiteral("SE3NGi%1.wav").arg(glRandom(4, 0))
-                                        : QStringLiteral("SE3NG.wav");
+        const QString sound =
+            gbQModeOn ? QStringLiteral("SE3NGi%1.wav").arg(glRandom(4, 0)) : QStringLiteral("SE3NG.wav");
         gzPlaySound(mcolSE, sound, 0, SoundEffect);
     } else {
         gzPlaySound(mcolSE, QStringLiteral("SE3Key.wav"), 0, SoundEffect);

@@ -18,16 +18,16 @@ namespace quenor {
 class TypeRunView {
 public:
     virtual ~TypeRunView() = default;
-    virtual void textChanged() = 0;                         // the text window
-    virtual void keyboardChanged() = 0;                     // picKeyBoad(0)
-    virtual void fuseChanged() = 0;                         // all ten fuse images
-    virtual void kaelChanged(const QString& picture) = 0;   // "KLS1", "KLA2"
-    virtual void levelCharacterChanged(int frame) = 0;      // LVC<level><frame>
-    virtual void setTimerEnabled(bool on) = 0;              // the 100 ms tick
-    virtual void timeOutBegin() = 0;                        // hide the controls, FTOUT, show picBomb
-    virtual void timeOutFrame(int n) = 0;                   // TOUT<n>, repainted at once
-    virtual void repaintNow() = 0;                          // before a blocking pause
-    virtual void keyShown() = 0;                            // a key's changes, painted at once
+    virtual void textChanged() = 0;                        // the text window
+    virtual void keyboardChanged() = 0;                    // picKeyBoad(0)
+    virtual void fuseChanged() = 0;                        // all ten fuse images
+    virtual void kaelChanged(const QString& picture) = 0;  // "KLS1", "KLA2"
+    virtual void levelCharacterChanged(int frame) = 0;     // LVC<level><frame>
+    virtual void setTimerEnabled(bool on) = 0;             // the 100 ms tick
+    virtual void timeOutBegin() = 0;                       // hide the controls, FTOUT, show picBomb
+    virtual void timeOutFrame(int n) = 0;                  // TOUT<n>, repainted at once
+    virtual void repaintNow() = 0;                         // before a blocking pause
+    virtual void keyShown() = 0;                           // a key's changes, painted at once
     // The run is over and stored: the lesson genre goes back to the menu,
     // the others to the result screen; the typing screen hides.
     virtual void runFinished(bool lesson) = 0;

@@ -63,21 +63,21 @@ bool TypeText::mzRtcChange(qint16 viRireki) {
         StyledChar& c = cells_[size_t(p - 1)];
         const bool space = c.ch == Space;
         switch (viRireki) {
-        case 0:
-        case 1:
-            // A space typed right simply disappears; a letter keeps its story.
-            if (space) {
-                c.underscore = false;
-            } else {
-                c.colour = viRireki == 0 ? textColour::Green : textColour::Orange;
-            }
-            ++p;
-            break;
-        case 2:
-            c.colour = space ? textColour::DarkRed : textColour::Red;
-            break;
-        default:  // a further miss changes nothing
-            break;
+            case 0:
+            case 1:
+                // A space typed right simply disappears; a letter keeps its story.
+                if (space) {
+                    c.underscore = false;
+                } else {
+                    c.colour = viRireki == 0 ? textColour::Green : textColour::Orange;
+                }
+                ++p;
+                break;
+            case 2:
+                c.colour = space ? textColour::DarkRed : textColour::Red;
+                break;
+            default:  // a further miss changes nothing
+                break;
         }
     }
     // The player never types a line end: a right key that reaches one steps
@@ -117,8 +117,7 @@ void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const Q
             while (i < cells.size() && cells[i].ch != CR && cells[i].ch != LF && cells[i].colour == colour) {
                 // Underscores are drawn as bars so that they keep their exact
                 // colour and sit on the baseline in every face.
-                if (cells[i].underscore)
-                    p.fillRect(left + column * advance + 1, baseline + 1, advance - 2, 2, colour);
+                if (cells[i].underscore) p.fillRect(left + column * advance + 1, baseline + 1, advance - 2, 2, colour);
                 run += cells[i].underscore ? QChar(u' ') : cells[i].ch;
                 ++i;
                 ++column;

@@ -14,17 +14,17 @@ namespace quenor {
 
 // Colours of the problem text, by the state of each character.
 namespace textColour {
-inline const QColor White{255, 255, 255};   // not typed yet
-inline const QColor Grey{128, 128, 128};    // a space not typed yet, as "_"
-inline const QColor Green{0, 255, 0};       // typed right at once
-inline const QColor Orange{255, 128, 0};    // typed right after a miss
-inline const QColor Red{255, 0, 0};         // missed, not typed right yet
-inline const QColor DarkRed{128, 0, 0};     // a missed space, as "_"
+inline const QColor White{255, 255, 255};  // not typed yet
+inline const QColor Grey{128, 128, 128};   // a space not typed yet, as "_"
+inline const QColor Green{0, 255, 0};      // typed right at once
+inline const QColor Orange{255, 128, 0};   // typed right after a miss
+inline const QColor Red{255, 0, 0};        // missed, not typed right yet
+inline const QColor DarkRed{128, 0, 0};    // a missed space, as "_"
 }  // namespace textColour
 
 // One position of the styled text: what is shown there and in which colour.
 struct StyledChar {
-    QChar ch;            // the text's character (a space stays a space)
+    QChar ch;  // the text's character (a space stays a space)
     QColor colour;
     bool underscore = false;  // a space that is shown as "_"
     // What the player sees at this position.
@@ -71,8 +71,7 @@ private:
 
 // Draws the window of the text from its start into `area` on the dark panel,
 // one line per text line, as far as there is room.
-void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const QFont& font,
-                   const QColor& panel);
+void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const QFont& font, const QColor& panel);
 
 // The largest pixel size up to `preferred` at which `columns` characters of
 // the monospaced `font` fit into `width` pixels.

@@ -7,9 +7,9 @@
 namespace quenor {
 
 namespace {
-constexpr int kColumns = 54;       // the layout's line width
-constexpr int kPreferredPx = 22;   // readable at arm's length
-constexpr int kPadding = 12;       // left and right margins of the panel
+constexpr int kColumns = 54;      // the layout's line width
+constexpr int kPreferredPx = 22;  // readable at arm's length
+constexpr int kPadding = 12;      // left and right margins of the panel
 }  // namespace
 
 TypeTextView::TypeTextView(const TypeText& text, QWidget* parent)
@@ -22,7 +22,9 @@ void TypeTextView::fitFont() {
     font_.setPixelSize(typeTextPixelSize(font_, width() - kPadding, kColumns, kPreferredPx));
 }
 
-void TypeTextView::resizeEvent(QResizeEvent*) { fitFont(); }
+void TypeTextView::resizeEvent(QResizeEvent*) {
+    fitFont();
+}
 
 void TypeTextView::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -154,7 +154,8 @@ TEST_F(HandPictures, AtHomeEachFingerRestsOnItsOwnKeyAndTheThumbsOnTheSpaceBar) 
     const QRect space = table.keys[KeyTable::kSpaceBar].rect;
     for (int h = 0; h < 2; ++h) {
         int covered = 0;
-        for (int x = space.left(); x <= space.right(); ++x) covered += covers(h, home[h], QPoint(x, space.top() + 10)) ? 1 : 0;
+        for (int x = space.left(); x <= space.right(); ++x)
+            covered += covers(h, home[h], QPoint(x, space.top() + 10)) ? 1 : 0;
         EXPECT_GT(covered, 8) << h;
     }
 }

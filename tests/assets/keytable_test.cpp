@@ -13,10 +13,10 @@ TEST(KeyTable, PlacesTheKeysAtTheirPixelRectangles) {
         QRect rect;
     };
     const Case cases[] = {
-        {0, {169, 116, 69, 28}},  {1, {31, 7, 27, 27}},   {4, {116, 7, 27, 27}},  {13, {370, 7, 27, 27}},
-        {14, {48, 35, 27, 27}},   {20, {218, 35, 27, 27}}, {25, {359, 35, 27, 27}}, {26, {64, 62, 27, 27}},
-        {37, {375, 62, 27, 27}},  {38, {77, 89, 27, 27}},  {42, {190, 89, 27, 27}}, {48, {359, 89, 27, 27}},
-        {49, {8, 89, 69, 27}},    {50, {387, 89, 52, 27}}, {51, {0, 0, 448, 152}},
+        {0, {169, 116, 69, 28}}, {1, {31, 7, 27, 27}},    {4, {116, 7, 27, 27}},   {13, {370, 7, 27, 27}},
+        {14, {48, 35, 27, 27}},  {20, {218, 35, 27, 27}}, {25, {359, 35, 27, 27}}, {26, {64, 62, 27, 27}},
+        {37, {375, 62, 27, 27}}, {38, {77, 89, 27, 27}},  {42, {190, 89, 27, 27}}, {48, {359, 89, 27, 27}},
+        {49, {8, 89, 69, 27}},   {50, {387, 89, 52, 27}}, {51, {0, 0, 448, 152}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -41,9 +41,8 @@ TEST(KeyTable, EachKeyCarriesItsUnshiftedAndShiftedCharacter) {
         QChar unshifted, shifted;
     };
     const Case cases[] = {
-        {1, u'1', u'!'}, {2, u'2', u'"'}, {12, u'^', u'~'}, {13, u'\\', u'|'}, {14, u'q', u'Q'},
-        {24, u'@', u'`'}, {25, u'[', u'{'}, {26, u'a', u'A'}, {36, u':', u'*'}, {47, u'/', u'?'},
-        {48, u'\\', u'_'},
+        {1, u'1', u'!'},  {2, u'2', u'"'},  {12, u'^', u'~'}, {13, u'\\', u'|'}, {14, u'q', u'Q'},  {24, u'@', u'`'},
+        {25, u'[', u'{'}, {26, u'a', u'A'}, {36, u':', u'*'}, {47, u'/', u'?'},  {48, u'\\', u'_'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -56,7 +55,7 @@ TEST(KeyTable, EachKeyCarriesItsUnshiftedAndShiftedCharacter) {
 
 TEST(KeyTable, HomeRowKeysBelongToTheirFingers) {
     const KeyTable table = mzKeyTableSet();
-    const Finger home[] = {Finger::LeftPinky, Finger::LeftRing, Finger::LeftMiddle, Finger::LeftIndex,
+    const Finger home[] = {Finger::LeftPinky, Finger::LeftRing,   Finger::LeftMiddle, Finger::LeftIndex,
                            Finger::LeftIndex, Finger::RightIndex, Finger::RightIndex, Finger::RightMiddle,
                            Finger::RightRing, Finger::RightPinky, Finger::RightPinky, Finger::RightPinky};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(table.keys[26 + i].finger, home[i]) << "entry " << 26 + i;
@@ -102,18 +101,12 @@ TEST(KeyTable, TheTypingHandMovesWhileTheOtherRestsAtHome) {
         QPoint left, right;
     };
     const Case cases[] = {
-        {QStringLiteral("t"), {81, 35}, {209, 62}},
-        {QStringLiteral(" "), {69, 62}, {209, 62}},
-        {QStringLiteral("1"), {36, 7}, {209, 62}},
-        {QStringLiteral("\""), {36, 7}, {209, 62}},
-        {QStringLiteral("B"), {110, 89}, {209, 62}},
-        {QStringLiteral("j"), {69, 62}, {209, 62}},
-        {QStringLiteral("("), {69, 62}, {175, 7}},
-        {QStringLiteral("\\"), {69, 62}, {233, 7}},
-        {QStringLiteral("|"), {69, 62}, {233, 7}},
-        {QStringLiteral("_"), {69, 62}, {249, 89}},
-        {QStringLiteral("?"), {69, 62}, {221, 89}},
-        {QStringLiteral("`"), {69, 62}, {221, 35}},
+        {QStringLiteral("t"), {81, 35}, {209, 62}},      {QStringLiteral(" "), {69, 62}, {209, 62}},
+        {QStringLiteral("1"), {36, 7}, {209, 62}},       {QStringLiteral("\""), {36, 7}, {209, 62}},
+        {QStringLiteral("B"), {110, 89}, {209, 62}},     {QStringLiteral("j"), {69, 62}, {209, 62}},
+        {QStringLiteral("("), {69, 62}, {175, 7}},       {QStringLiteral("\\"), {69, 62}, {233, 7}},
+        {QStringLiteral("|"), {69, 62}, {233, 7}},       {QStringLiteral("_"), {69, 62}, {249, 89}},
+        {QStringLiteral("?"), {69, 62}, {221, 89}},      {QStringLiteral("`"), {69, 62}, {221, 35}},
         {QStringLiteral("\u3042"), {69, 62}, {209, 62}},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,9 @@ struct Named {
 // Every picture the program loads by name, with its size.
 QVector<Named> loadedPictures() {
     QVector<Named> all;
-    auto typ = [&](const QString& name, QSize size) { all.append({QStringLiteral("pic/Typ/") + name + QStringLiteral(".bmp"), size}); };
+    auto typ = [&](const QString& name, QSize size) {
+        all.append({QStringLiteral("pic/Typ/") + name + QStringLiteral(".bmp"), size});
+    };
     typ(QStringLiteral("FSTD"), {800, 600});
     typ(QStringLiteral("FTOUT"), {800, 600});
     for (int n = 0; n < 3; ++n) typ(QStringLiteral("TOUT%1").arg(n), {400, 300});
@@ -39,17 +41,21 @@ QVector<Named> loadedPictures() {
     all.append({QStringLiteral("pic/menu/wt00.bmp"), {360, 240}});
     all.append({QStringLiteral("pic/menu/wt01.bmp"), {360, 240}});
     for (int i = 0; i < 22; ++i)
-        all.append({QStringLiteral("pic/menu/an") + QStringLiteral("00%1").arg(i).right(2) + QStringLiteral(".bmp"), {360, 240}});
+        all.append({QStringLiteral("pic/menu/an") + QStringLiteral("00%1").arg(i).right(2) + QStringLiteral(".bmp"),
+                    {360, 240}});
     return all;
 }
 
 // The screens' own artwork under pic/ui (see assets/art/README.md).
 QVector<Named> screenArtworkFiles() {
     QVector<Named> all;
-    auto ui = [&](const QString& name, QSize size) { all.append({QStringLiteral("pic/ui/") + name + QStringLiteral(".png"), size}); };
+    auto ui = [&](const QString& name, QSize size) {
+        all.append({QStringLiteral("pic/ui/") + name + QStringLiteral(".png"), size});
+    };
     for (const char* bg : {"bg_name", "bg_menu", "bg_result", "bg_graph", "bg_cfg"}) ui(QLatin1String(bg), {800, 600});
-    for (const char* button : {"btn_select", "btn_entry", "btn_option", "btn_end", "btn_back", "btn_random", "btn_word",
-                               "btn_text", "btn_lesson", "btn_print", "btn_graph", "btn_send", "btn_start", "btn_help"}) {
+    for (const char* button :
+         {"btn_select", "btn_entry", "btn_option", "btn_end", "btn_back", "btn_random", "btn_word", "btn_text",
+          "btn_lesson", "btn_print", "btn_graph", "btn_send", "btn_start", "btn_help"}) {
         ui(QLatin1String(button), {140, 44});
         ui(QLatin1String(button) + QStringLiteral("_down"), {140, 44});
     }

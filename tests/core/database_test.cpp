@@ -136,9 +136,9 @@ TEST_F(DatabaseTest, ANameWithAnApostropheIsStoredAndFound) {
     Connection db = Connection::open();
     db.execute(QStringLiteral("INSERT INTO T20_名前\n(名前)\nVALUES ('") + gsSqlEscape(name) + QStringLiteral("')"));
     qint16 id = 0;
-    EXPECT_TRUE(gbDLookUp(QStringLiteral("SELECT [User-ID]\nFROM T20_名前\nWHERE 名前='") + gsSqlEscape(name) +
-                              QStringLiteral("'"),
-                          &id));
+    EXPECT_TRUE(gbDLookUp(
+        QStringLiteral("SELECT [User-ID]\nFROM T20_名前\nWHERE 名前='") + gsSqlEscape(name) + QStringLiteral("'"),
+        &id));
     EXPECT_EQ(id, 4);
 }
 

@@ -68,26 +68,44 @@ TEST(SqlDialect, EveryStatementOfTheProgramRunsOnTheDatabase) {
         "[Level],\nClear,\nScore)\nVALUES (\n2,\n1,\n#2026-12-12#,\n5,\n5,\n2,\n2,\n1,\n1,\n66.66666,\n50,\n0.5,\n12,\n"
         "\"SPACE\",\n\"\"\"\",\n1,\n\"単語\",\n10,\n2,\n\"clear\",\n210)");
     const std::vector<StatementCase> cases = {
-        {"mbCheckSoundDevice", QStringLiteral("SELECT BGMON\n     , SEON\n     , QMODE\n  FROM T50_KANRIMST\n WHERE KANRIKEY = 0"), false, 1},
+        {"mbCheckSoundDevice",
+         QStringLiteral("SELECT BGMON\n     , SEON\n     , QMODE\n  FROM T50_KANRIMST\n WHERE KANRIKEY = 0"), false, 1},
         {"user list", QStringLiteral("SELECT 名前,\n[User-ID]\nFROM T20_名前"), false, 1},
         {"previous user", QStringLiteral("SELECT PreUserID\n  FROM T50_KanriMST\n WHERE KanriKey = 0\n"), false, 1},
         {"duplicate name", QStringLiteral("SELECT 名前\nFROM T20_名前\nWHERE 名前='たろう'"), false, 1},
         {"insert user", QStringLiteral("INSERT INTO T20_名前\n(名前)\nVALUES ('O''Brien')"), true, 1},
         {"new user id", QStringLiteral("SELECT [User-ID]\nFROM T20_名前\nWHERE 名前='O''Brien'"), false, 1},
         {"mbSetPreUID", QStringLiteral("UPDATE T50_KanriMST\n   SET PreUserID = 1\n WHERE KanriKey = 0"), true, 1},
-        {"mbSetKanriMST", QStringLiteral("UPDATE T50_KanriMST\n   SET BGMON = 1\n     , SEON = 0\n     , QMODE = 1\n WHERE KanriKey = 0"), true, 1},
+        {"mbSetKanriMST",
+         QStringLiteral(
+             "UPDATE T50_KanriMST\n   SET BGMON = 1\n     , SEON = 0\n     , QMODE = 1\n WHERE KanriKey = 0"),
+         true, 1},
         {"random pool", QStringLiteral("SELECT 問題\nFROM T10_RANDAM\nWHERE ID= (1)"), false, 1},
         {"word count", QStringLiteral("SELECT COUNT (ID)\n  FROM T11_WORD"), false, 1},
         {"words", QStringLiteral("SELECT 問題 FROM T11_WORD ORDER BY Difficulty"), false, 1},
         {"fragment count", QStringLiteral("SELECT COUNT (ID) FROM T12_STORY\nWHERE Bunrui = 1"), false, 1},
         {"fragments", QStringLiteral("SELECT 問題 FROM T12_STORY\n WHERE Bunrui = 1\n ORDER BY Difficulty"), false, 1},
-        {"time limit", QStringLiteral("SELECT 時間\n  FROM T40_タイムアウト\n WHERE Mondai = 1\n   AND Level=2\n"), false, 1},
+        {"time limit", QStringLiteral("SELECT 時間\n  FROM T40_タイムアウト\n WHERE Mondai = 1\n   AND Level=2\n"),
+         false, 1},
         {"run number", QStringLiteral("SELECT 回数\nFROM T30_成績\nWHERE UserID=1\nORDER BY 回数\n"), false, 1},
         {"insert run", insertRun, true, 1},
-        {"last result", head + QStringLiteral("AND T30.回数 = (\n    SELECT MAX(T301.回数)\n    FROM T30_成績 AS T301\n    WHERE T301.UserID=1\n);\n"), false, 1},
-        {"next result", head + QStringLiteral("AND T30.回数 = (\n    SELECT MIN(T301.回数)\n    FROM T30_成績 AS T301\n    WHERE T301.UserID=1\n    AND T301.回数 > 1\n);\n"), false, 1},
-        {"previous result", head + QStringLiteral("AND T30.回数 = (\n    SELECT MAX(T301.回数)\n    FROM T30_成績 AS T301\n    WHERE T301.UserID=1\n    AND T301.回数 < 2\n);\n"), false, 1},
-        {"graph data", QStringLiteral("SELECT [単語／分] AS WPM\n     , 単語正解率 AS WCR\n     , [文字／秒] AS CPS\n     , 文字正解率 AS CCR\n     , 種別 AS MODE\n     , [Level] AS LEV\n  FROM T30_成績\n WHERE UserID = 1\n ORDER BY 回数"), false, 2},
+        {"last result",
+         head + QStringLiteral("AND T30.回数 = (\n    SELECT MAX(T301.回数)\n    FROM T30_成績 AS T301\n    WHERE "
+                               "T301.UserID=1\n);\n"),
+         false, 1},
+        {"next result",
+         head + QStringLiteral("AND T30.回数 = (\n    SELECT MIN(T301.回数)\n    FROM T30_成績 AS T301\n    WHERE "
+                               "T301.UserID=1\n    AND T301.回数 > 1\n);\n"),
+         false, 1},
+        {"previous result",
+         head + QStringLiteral("AND T30.回数 = (\n    SELECT MAX(T301.回数)\n    FROM T30_成績 AS T301\n    WHERE "
+                               "T301.UserID=1\n    AND T301.回数 < 2\n);\n"),
+         false, 1},
+        {"graph data",
+         QStringLiteral(
+             "SELECT [単語／分] AS WPM\n     , 単語正解率 AS WCR\n     , [文字／秒] AS CPS\n     , 文字正解率 AS CCR\n "
+             "    , 種別 AS MODE\n     , [Level] AS LEV\n  FROM T30_成績\n WHERE UserID = 1\n ORDER BY 回数"),
+         false, 2},
         {"server name", QStringLiteral("SELECT SERVERNAME FROM T50_KANRIMST"), false, 1},
         {"port", QStringLiteral("SELECT PORTNO FROM T50_KANRIMST"), false, 1},
         {"path", QStringLiteral("SELECT PATH FROM T50_KANRIMST"), false, 1},
@@ -106,7 +124,8 @@ TEST(SqlDialect, EveryStatementOfTheProgramRunsOnTheDatabase) {
         }
     }
     // The run written with double-quoted values holds them as text.
-    Recordset run = db.openRecordset(QStringLiteral("SELECT 速いKey, 遅いKey, Clear, 日付 FROM T30_成績 WHERE 回数 = 2"));
+    Recordset run =
+        db.openRecordset(QStringLiteral("SELECT 速いKey, 遅いKey, Clear, 日付 FROM T30_成績 WHERE 回数 = 2"));
     EXPECT_EQ(run.field(0).toString(), QStringLiteral("SPACE"));
     EXPECT_EQ(run.field(1).toString(), QStringLiteral("\""));
     EXPECT_EQ(run.field(2).toString(), QStringLiteral("clear"));

@@ -26,7 +26,8 @@ TEST(GiMsgBox, KindAndTitleChooseButtonsIconAndTitle) {
         {1, std::nullopt, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("エラー")},
         {2, std::nullopt, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("確認")},
         {4, QStringLiteral("Quenor Typing"), MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Quenor Typing")},
-        {std::nullopt, QStringLiteral("Quenor Typing"), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Quenor Typing")},
+        {std::nullopt, QStringLiteral("Quenor Typing"), MsgButtons::Ok, MsgIcon::Critical,
+         QStringLiteral("Quenor Typing")},
         {4, QStringLiteral("   "), MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("確認")},
     };
     test::FakePlatform fake;

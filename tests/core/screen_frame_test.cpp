@@ -17,8 +17,7 @@ namespace {
 
 class CountingScreen : public Screen {
 public:
-    CountingScreen(const QString& name, int* unloads)
-        : Screen(name, name, QSize(800, 600)), unloads_(unloads) {}
+    CountingScreen(const QString& name, int* unloads) : Screen(name, name, QSize(800, 600)), unloads_(unloads) {}
 
 protected:
     void formUnload() override { ++*unloads_; }

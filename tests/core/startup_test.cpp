@@ -119,8 +119,8 @@ TEST_F(StartUpTest, ShowsTheUserScreenWithMenuAndTypingLoadedHidden) {
     Main();
     EXPECT_EQ(giLevel, 1);
     EXPECT_EQ(fake.random.seeds.size(), 1);
-    EXPECT_EQ(loadedNames(), (QStringList{QStringLiteral("frmMenu"), QStringLiteral("frmType"),
-                                          QStringLiteral("frmName")}));
+    EXPECT_EQ(loadedNames(),
+              (QStringList{QStringLiteral("frmMenu"), QStringLiteral("frmType"), QStringLiteral("frmName")}));
     EXPECT_TRUE(screens.find(QStringLiteral("frmName"))->isVisible());
     EXPECT_EQ(screens.find(QStringLiteral("frmName"))->windowTitle(), QStringLiteral("ユーザー選択"));
     EXPECT_FALSE(screens.find(QStringLiteral("frmMenu"))->isVisible());

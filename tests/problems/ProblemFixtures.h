@@ -35,10 +35,17 @@ inline QStringList rankedRows(const QString& table, int count, const QString& pr
         const QString name = prefix + QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
         if (bunrui == 0)
             out << QStringLiteral("INSERT INTO %1 (ID, 問題, Difficulty) VALUES (%2, '%3', %4)")
-                       .arg(table).arg(nextId++).arg(name).arg(i * 3);
+                       .arg(table)
+                       .arg(nextId++)
+                       .arg(name)
+                       .arg(i * 3);
         else
             out << QStringLiteral("INSERT INTO %1 (ID, 問題, Bunrui, Difficulty) VALUES (%2, '%3', %4, %5)")
-                       .arg(table).arg(nextId++).arg(name).arg(bunrui).arg(i * 3);
+                       .arg(table)
+                       .arg(nextId++)
+                       .arg(name)
+                       .arg(bunrui)
+                       .arg(i * 3);
     }
     return out;
 }

@@ -14,7 +14,9 @@ namespace {
 
 const QString kTooLong = QStringLiteral("Error in gsWordWrapBuild\r\n一行に入りきらない単語が含まれています。");
 
-QString letters(int count, char c = 'a') { return QString(count, QChar::fromLatin1(c)); }
+QString letters(int count, char c = 'a') {
+    return QString(count, QChar::fromLatin1(c));
+}
 
 TEST(WordWrap, BreaksBeforeTheFirstWordThatNoLongerFits) {
     struct Case {
@@ -100,7 +102,8 @@ TEST(MondaiBuild, ModeZeroKeepsTheTextAndAnUnknownModeGivesNothingWithTheMessage
         fake.messages.shown.clear();
         EXPECT_EQ(gsMondaiBuild(QStringLiteral("aaaa bbbb cccc"), 54, mode), QString());
         ASSERT_EQ(fake.messages.shown.size(), 1);
-        EXPECT_EQ(fake.messages.shown[0].prompt, QStringLiteral("Error in:gsMondaiBuild viSwitch=") + QString::number(mode));
+        EXPECT_EQ(fake.messages.shown[0].prompt,
+                  QStringLiteral("Error in:gsMondaiBuild viSwitch=") + QString::number(mode));
         EXPECT_EQ(fake.messages.shown[0].buttons, MsgButtons::Ok);
         EXPECT_EQ(fake.messages.shown[0].title, QStringLiteral("エラー"));
     }
@@ -114,15 +117,9 @@ TEST(WordGet, AWordCarriesItsTrailingSpaceAndALoneSpaceIsAWord) {
     };
     const QString ab = QStringLiteral("ab cd");
     const Case cases[] = {
-        {ab, 1, QStringLiteral("ab ")},
-        {ab, 2, QStringLiteral("b ")},
-        {ab, 3, QStringLiteral(" ")},
-        {ab, 4, QStringLiteral("cd")},
-        {ab, 5, QStringLiteral("d")},
-        {ab, 6, QString()},
-        {ab, 100, QString()},
-        {QString(), 1, QString()},
-        {QStringLiteral("a  b"), 2, QStringLiteral(" ")},
+        {ab, 1, QStringLiteral("ab ")}, {ab, 2, QStringLiteral("b ")}, {ab, 3, QStringLiteral(" ")},
+        {ab, 4, QStringLiteral("cd")},  {ab, 5, QStringLiteral("d")},  {ab, 6, QString()},
+        {ab, 100, QString()},           {QString(), 1, QString()},     {QStringLiteral("a  b"), 2, QStringLiteral(" ")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(gsWordGet(c.text, c.start), c.expected) << c.text.toStdString() << " @" << c.start;
@@ -175,8 +172,7 @@ TEST(Layout, RemovingEveryLineBreakGivesTheTextBackAndNoLineIsTooWide) {
                 EXPECT_EQ(display.size(), text.size() + 2 * display.count(QStringLiteral("\r\n")));
                 if (mode == LayoutAsIs) continue;
                 EXPECT_FALSE(display.endsWith(QStringLiteral("\r\n")));
-                for (const QString& line : display.split(QStringLiteral("\r\n")))
-                    EXPECT_LE(line.size(), width);
+                for (const QString& line : display.split(QStringLiteral("\r\n"))) EXPECT_LE(line.size(), width);
                 if (mode == LayoutWordWrap) {
                     // Breaks stand only right before a word.
                     qsizetype at = -1;

@@ -1,7 +1,7 @@
+#include "problems/Material.h"
 #include "core/Database.h"
 #include "core/GlobalState.h"
 #include "core/Utilities.h"
-#include "problems/Material.h"
 #include "problems/ProblemFixtures.h"
 #include "problems/ProblemSources.h"
 #include "problems/TextLayout.h"
@@ -19,7 +19,9 @@ namespace mat = quenor::material;
 
 namespace {
 
-QString materialFolder() { return test::sourcePath(QStringLiteral("assets/data")); }
+QString materialFolder() {
+    return test::sourcePath(QStringLiteral("assets/data"));
+}
 
 // A program folder whose database holds the shipped material, made the way
 // the database tool makes it.
@@ -45,9 +47,10 @@ TEST_F(ShippedMaterial, HoldsEnoughRowsForEveryTable) {
     for (int b = 1; b <= 3; ++b)
         EXPECT_GE(column(QStringLiteral("SELECT 問題 FROM T12_STORY WHERE Bunrui = %1").arg(b)).size(), 150) << b;
     for (int genre = 0; genre <= 2; ++genre)
-        EXPECT_EQ(column(QStringLiteral("SELECT Level FROM T40_タイムアウト WHERE Mondai = %1 ORDER BY Level").arg(genre))
-                      .join(u','),
-                  QStringLiteral("1,2,3,4,5,6,7,8,9,10"));
+        EXPECT_EQ(
+            column(QStringLiteral("SELECT Level FROM T40_タイムアウト WHERE Mondai = %1 ORDER BY Level").arg(genre))
+                .join(u','),
+            QStringLiteral("1,2,3,4,5,6,7,8,9,10"));
 }
 
 TEST_F(ShippedMaterial, EveryWordAndFragmentIsTypedOnTheKeyboardAndNoneRepeats) {
@@ -75,7 +78,8 @@ TEST_F(ShippedMaterial, ThePoolsGrowLevelByLevelToTheWholeKeyboard) {
         EXPECT_TRUE(pools[i].startsWith(pools[i - 1])) << "level " << i + 1;
         EXPECT_GT(pools[i].size(), pools[i - 1].size()) << "level " << i + 1;
     }
-    for (const QChar c : kUnshiftedLayout + kShiftedLayout) EXPECT_TRUE(pools[9].contains(c)) << QString(c).toStdString();
+    for (const QChar c : kUnshiftedLayout + kShiftedLayout)
+        EXPECT_TRUE(pools[9].contains(c)) << QString(c).toStdString();
     for (const QChar c : pools[9]) EXPECT_TRUE(mat::isKeyboardCharacter(c) && c != u' ');
 }
 
@@ -133,16 +137,16 @@ TEST(Difficulty, CostsKeysRowsRareLettersChangesAndRepeats) {
     };
     const Case cases[] = {
         {QString(), 0},
-        {QStringLiteral("a"), 1},        // home row
-        {QStringLiteral("ka"), 2},       // two home keys, same row
-        {QStringLiteral("aa"), 3},       // the repeated key
-        {QStringLiteral("A"), 3},        // shifted
-        {QStringLiteral("1"), 3},        // digit row
-        {QStringLiteral("qa"), 6},       // upper 2, rare 2, home 1, row change 1
-        {QStringLiteral("inu"), 8},      // 2 + 2 + 2 and two row changes
-        {QStringLiteral("a b"), 5},      // the space costs 1 and does not hide the row change
-        {QStringLiteral("kk"), 3},       // a doubled consonant
-        {QStringLiteral("\u00e9"), 5},   // off the keyboard
+        {QStringLiteral("a"), 1},       // home row
+        {QStringLiteral("ka"), 2},      // two home keys, same row
+        {QStringLiteral("aa"), 3},      // the repeated key
+        {QStringLiteral("A"), 3},       // shifted
+        {QStringLiteral("1"), 3},       // digit row
+        {QStringLiteral("qa"), 6},      // upper 2, rare 2, home 1, row change 1
+        {QStringLiteral("inu"), 8},     // 2 + 2 + 2 and two row changes
+        {QStringLiteral("a b"), 5},     // the space costs 1 and does not hide the row change
+        {QStringLiteral("kk"), 3},      // a doubled consonant
+        {QStringLiteral("\u00e9"), 5},  // off the keyboard
     };
     for (const Case& c : cases) EXPECT_EQ(mat::difficulty(c.text), c.difficulty) << c.text.toStdString();
     EXPECT_LT(mat::difficulty(QStringLiteral("kasa")), mat::difficulty(QStringLiteral("kasabuta")));

@@ -60,8 +60,8 @@ TEST(RandomGroups, EachGroupDrawsItsLengthThenEachCharacterFromThePool) {
     giLevel = 1;
     // Group 1: length 3, positions 4 1 2; group 2: length 1, position 3;
     // afterwards the fallback 0.5 gives length 5 at position 3.
-    p.fake.random.values = {drawFor(3, 1, 8), drawFor(4, 1, 4), drawFor(1, 1, 4), drawFor(2, 1, 4),
-                            drawFor(1, 1, 8), drawFor(3, 1, 4)};
+    p.fake.random.values = {drawFor(3, 1, 8), drawFor(4, 1, 4), drawFor(1, 1, 4),
+                            drawFor(2, 1, 4), drawFor(1, 1, 8), drawFor(3, 1, 4)};
     QString text;
     ASSERT_TRUE(mbRandom(text));
     EXPECT_EQ(text, QStringLiteral("fas d") + QStringLiteral(" ddddd").repeated(73));
@@ -129,9 +129,8 @@ TEST(LevelWindow, EachLevelTakesItsTenthWidenedByHalfATenthOnEachSide) {
         qint32 take;
     };
     const Case cases[] = {
-        {100, 1, 0, 15},  {100, 2, 5, 20},   {100, 5, 35, 20}, {100, 10, 85, 20},
-        {15, 1, 0, 1},    {15, 2, 1, 1},     {15, 10, 13, 1},  {1847, 1, 0, 276},
-        {1847, 10, 1570, 368}, {9, 1, 0, 0}, {9, 10, 8, 0},    {0, 1, 0, 0},
+        {100, 1, 0, 15}, {100, 2, 5, 20},   {100, 5, 35, 20},      {100, 10, 85, 20}, {15, 1, 0, 1}, {15, 2, 1, 1},
+        {15, 10, 13, 1}, {1847, 1, 0, 276}, {1847, 10, 1570, 368}, {9, 1, 0, 0},      {9, 10, 8, 0}, {0, 1, 0, 0},
     };
     for (const Case& c : cases) {
         const LevelWindow w = levelWindow(c.n, c.level);
@@ -200,10 +199,12 @@ TEST(Words, EveryFailureIsReportedWithTheScreenAndFunctionAndLeavesTheTextAlone)
         QString report;
     };
     const Case cases[] = {
-        {"fewer than ten words leave an empty window", rankedRows(QStringLiteral("T11_WORD"), 9, QStringLiteral("w")), 1,
-         QStringLiteral("frmType mbTango\r\nErr : 9 インデックスが有効範囲にありません。")},
+        {"fewer than ten words leave an empty window", rankedRows(QStringLiteral("T11_WORD"), 9, QStringLiteral("w")),
+         1, QStringLiteral("frmType mbTango\r\nErr : 9 インデックスが有効範囲にありません。")},
         {"no words at all", {}, 1, QStringLiteral("frmType mbTango\r\nErr : 2000 単語の取得に失敗しました。")},
-        {"the count fails", {QStringLiteral("DROP TABLE T11_WORD")}, 1,
+        {"the count fails",
+         {QStringLiteral("DROP TABLE T11_WORD")},
+         1,
          QStringLiteral("frmType mbTango\r\nErr : 2000 単語問題の登録数の取得に失敗しました。")},
         {"a word is Null",
          rankedRows(QStringLiteral("T11_WORD"), 20, QStringLiteral("w")) +
@@ -255,16 +256,25 @@ TEST(Sentences, DrawsPickParticlePickParticlePickInThatOrder) {
     Program p(fragments(100, 100, 100));
     giMondai = MondaiText;
     giLevel = 1;  // rows 0 to 14 of each list
-    p.fake.random.values = {0.0f,     0.0f,                    // first fragment: row 0
-                            0.9f,                              // " ga "
-                            0.99999f, 0.99999f,                // second fragment: row 14
-                            0.1f,                              // " de "
-                            drawFor(3, 0, 14), drawFor(6, 0, 14),  // third: (3 + 6) / 2 = row 4
-                            0.0f,     0.0f,     0.1f, 0.0f, 0.0f, 0.9f, 0.0f, 0.0f};
+    p.fake.random.values = {0.0f,
+                            0.0f,  // first fragment: row 0
+                            0.9f,  // " ga "
+                            0.99999f,
+                            0.99999f,  // second fragment: row 14
+                            0.1f,      // " de "
+                            drawFor(3, 0, 14),
+                            drawFor(6, 0, 14),  // third: (3 + 6) / 2 = row 4
+                            0.0f,
+                            0.0f,
+                            0.1f,
+                            0.0f,
+                            0.0f,
+                            0.9f,
+                            0.0f,
+                            0.0f};
     QString text;
     ASSERT_TRUE(mbBunsho(text));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("a000 ga b014 de c004 a000 ha b000 ni c000 ")))
-        << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("a000 ga b014 de c004 a000 ha b000 ni c000 "))) << text.toStdString();
 }
 
 TEST(Sentences, EveryFailureIsReportedWithTheScreenAndFunctionAndLeavesTheTextAlone) {
@@ -278,7 +288,8 @@ TEST(Sentences, EveryFailureIsReportedWithTheScreenAndFunctionAndLeavesTheTextAl
          QStringLiteral("frmType mbBunsho\r\nErr : 2000 単語の取得に失敗しました。")},
         {"fewer than ten fragments for the third slot", fragments(30, 30, 9),
          QStringLiteral("frmType mbBunsho\r\nErr : 9 インデックスが有効範囲にありません。")},
-        {"the count fails", {QStringLiteral("DROP TABLE T12_STORY")},
+        {"the count fails",
+         {QStringLiteral("DROP TABLE T12_STORY")},
          QStringLiteral("frmType mbBunsho\r\nErr : 2000 単語の登録数の取得に失敗しました。")},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,9 @@
 namespace quenor::test {
 
 namespace {
-QString quoted(const QString& text) { return u'\'' + gsSqlEscape(text) + u'\''; }
+QString quoted(const QString& text) {
+    return u'\'' + gsSqlEscape(text) + u'\'';
+}
 }  // namespace
 
 QString insertRunSql(const StoredRun& r) {
@@ -38,7 +40,9 @@ QString insertRunSql(const StoredRun& r) {
 }
 
 QString insertUserSql(int userId, const QString& name) {
-    return QStringLiteral("INSERT INTO T20_名前 ([User-ID], 名前) VALUES (%1, '%2')").arg(userId).arg(gsSqlEscape(name));
+    return QStringLiteral("INSERT INTO T20_名前 ([User-ID], 名前) VALUES (%1, '%2')")
+        .arg(userId)
+        .arg(gsSqlEscape(name));
 }
 
 }  // namespace quenor::test

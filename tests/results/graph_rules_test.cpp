@@ -13,9 +13,9 @@ TEST(GraphScale, TheAxisAndDotSizeSwitchExactlyAtTheBoundaries) {
         qint16 n, iMax, iStart, iDiv, iDot;
     };
     const Case cases[] = {
-        {0, 10, 0, 10, 12},     {10, 10, 0, 10, 12},    {11, 30, 0, 6, 12},     {30, 30, 0, 6, 12},
-        {31, 50, 0, 10, 12},    {50, 50, 0, 10, 12},    {51, 100, 0, 10, 10},   {100, 100, 0, 10, 10},
-        {101, 300, 0, 12, 5},   {299, 300, 0, 12, 5},   {300, 350, 50, 12, 5},  {349, 350, 50, 12, 5},
+        {0, 10, 0, 10, 12},     {10, 10, 0, 10, 12},  {11, 30, 0, 6, 12},    {30, 30, 0, 6, 12},
+        {31, 50, 0, 10, 12},    {50, 50, 0, 10, 12},  {51, 100, 0, 10, 10},  {100, 100, 0, 10, 10},
+        {101, 300, 0, 12, 5},   {299, 300, 0, 12, 5}, {300, 350, 50, 12, 5}, {349, 350, 50, 12, 5},
         {350, 400, 100, 12, 5},
     };
     for (const auto& c : cases) {
@@ -104,7 +104,9 @@ TEST(GraphData, RunsAreCountedPerModeAndUnknownModesAreSkipped) {
     EXPECT_THROW(readGraphRuns(broken), AppError);
 }
 
-QRgb rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 
 TEST(GraphPicturesImage, DotsAndTicksLandOnTheirPixels) {
     GraphRuns runs;
@@ -118,13 +120,13 @@ TEST(GraphPicturesImage, DotsAndTicksLandOnTheirPixels) {
 
     const QImage& wpm = pictures.picture(2, 1);
     ASSERT_EQ(wpm.size(), QSize(GraphWidth, GraphHeight));
-    EXPECT_EQ(rgb(wpm, 90, 350 - 264), 0xFFFFFFu);   // run 1, WPM 80, white
-    EXPECT_EQ(rgb(wpm, 130, 350 - 66), 0x000000u);   // run 2, WPM 20, black
-    EXPECT_EQ(rgb(wpm, 170, 185), 0x0000FFu);        // run 3, WPM 50, blue
-    EXPECT_EQ(rgb(wpm, 170 + 5, 185), 0x0000FFu);    // 12 pixels wide
+    EXPECT_EQ(rgb(wpm, 90, 350 - 264), 0xFFFFFFu);  // run 1, WPM 80, white
+    EXPECT_EQ(rgb(wpm, 130, 350 - 66), 0x000000u);  // run 2, WPM 20, black
+    EXPECT_EQ(rgb(wpm, 170, 185), 0x0000FFu);       // run 3, WPM 50, blue
+    EXPECT_EQ(rgb(wpm, 170 + 5, 185), 0x0000FFu);   // 12 pixels wide
     EXPECT_NE(rgb(wpm, 170 + 8, 185), 0x0000FFu);
     const QImage& cps = pictures.picture(2, 3);
-    EXPECT_EQ(rgb(cps, 170, 185), 0x0000FFu);        // CPS 5 at the same height
+    EXPECT_EQ(rgb(cps, 170, 185), 0x0000FFu);  // CPS 5 at the same height
 
     // Axes and ticks: the x axis, the y axis, a tick at x = 90 and at y = 317.
     for (int x : {50, 90, 250, 450}) EXPECT_EQ(rgb(wpm, x, 350), 0x000000u) << x;

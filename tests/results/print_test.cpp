@@ -147,7 +147,8 @@ TEST_F(PrintTest, TheSheetCarriesTheLabelsThePictureAndThePraiseLine) {
         auto* sheet = screens.form<FrmPic>(QStringLiteral("frmPic"));  // kept loaded to look at it
         QTest::mouseClick(r->cmdPrint(), Qt::LeftButton);
         ASSERT_EQ(screens.find(QStringLiteral("frmPic")), nullptr);
-        EXPECT_EQ(sheet->sheetLabel(QStringLiteral("lblWrdOK"))->text(), r->valueLabel(ResultLabel::lblCorrectWord)->text());
+        EXPECT_EQ(sheet->sheetLabel(QStringLiteral("lblWrdOK"))->text(),
+                  r->valueLabel(ResultLabel::lblCorrectWord)->text());
         EXPECT_EQ(sheet->sheetLabel(QStringLiteral("lblChrSum"))->text(),
                   QString::fromLatin1(c.state == 1 ? "120(87)" : "120"));
         EXPECT_EQ(sheet->sheetLabel(QStringLiteral("lblTotal"))->text(), QStringLiteral("00:00:35"));

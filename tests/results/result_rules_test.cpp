@@ -11,11 +11,12 @@ using namespace quenor;
 namespace {
 
 const QString Head = QStringLiteral(
-    "SELECT T20.*\n      ,T30.*\nFROM T20_名前 AS T20\n    ,T30_成績 AS T30\nWHERE T20.[User-ID]=T30.[UserID]\nAND T30.UserID = 7\n");
+    "SELECT T20.*\n      ,T30.*\nFROM T20_名前 AS T20\n    ,T30_成績 AS T30\nWHERE T20.[User-ID]=T30.[UserID]\nAND "
+    "T30.UserID = 7\n");
 
 TEST(ResultStatements, TheNewestRunIsTheUsersHighestRunNumber) {
     EXPECT_EQ(msLastResultSQL(7), Head + QStringLiteral("AND T30.回数 = (\n    SELECT MAX(T301.回数)\n"
-                                                         "    FROM T30_成績 AS T301\n    WHERE T301.UserID=7\n);\n"));
+                                                        "    FROM T30_成績 AS T301\n    WHERE T301.UserID=7\n);\n"));
 }
 
 TEST(ResultStatements, NextTakesTheSmallestAboveAndPreviousTheHighestBelow) {
@@ -55,27 +56,37 @@ Recordset oneRow(const std::map<QString, QVariant>& values) {
 }
 
 std::map<QString, QVariant> timedOutRow() {
-    return {{QStringLiteral("名前"), QStringLiteral("たろう")},  {QStringLiteral("日付"), QDate(2026, 3, 4)},
-            {QStringLiteral("Level"), 4},                        {QStringLiteral("回数"), 17},
-            {QStringLiteral("総文字数"), 120},                   {QStringLiteral("入力文字数"), 87},
-            {QStringLiteral("総単語数"), 20},                    {QStringLiteral("入力単語数"), 14},
-            {QStringLiteral("文字ミス数"), 6},                   {QStringLiteral("単語ミス数"), 4},
-            {QStringLiteral("文字正解率"), 93.0999984741211},   {QStringLiteral("単語正解率"), 100.0},
-            {QStringLiteral("文字／秒"), 2.5},                   {QStringLiteral("単語／分"), 31.25},
-            {QStringLiteral("速いKey"), QStringLiteral("SPACE")}, {QStringLiteral("遅いKey"), QStringLiteral("q")},
-            {QStringLiteral("種別"), QStringLiteral("ﾗﾝﾀﾞﾑ")},    {QStringLiteral("余分Key"), 9},
-            {QStringLiteral("総時間"), 3725},                    {QStringLiteral("Clear"), QStringLiteral("Time Out")}};
+    return {{QStringLiteral("名前"), QStringLiteral("たろう")},
+            {QStringLiteral("日付"), QDate(2026, 3, 4)},
+            {QStringLiteral("Level"), 4},
+            {QStringLiteral("回数"), 17},
+            {QStringLiteral("総文字数"), 120},
+            {QStringLiteral("入力文字数"), 87},
+            {QStringLiteral("総単語数"), 20},
+            {QStringLiteral("入力単語数"), 14},
+            {QStringLiteral("文字ミス数"), 6},
+            {QStringLiteral("単語ミス数"), 4},
+            {QStringLiteral("文字正解率"), 93.0999984741211},
+            {QStringLiteral("単語正解率"), 100.0},
+            {QStringLiteral("文字／秒"), 2.5},
+            {QStringLiteral("単語／分"), 31.25},
+            {QStringLiteral("速いKey"), QStringLiteral("SPACE")},
+            {QStringLiteral("遅いKey"), QStringLiteral("q")},
+            {QStringLiteral("種別"), QStringLiteral("ﾗﾝﾀﾞﾑ")},
+            {QStringLiteral("余分Key"), 9},
+            {QStringLiteral("総時間"), 3725},
+            {QStringLiteral("Clear"), QStringLiteral("Time Out")}};
 }
 
 TEST(ResultLabelFill, EveryLabelGetsItsTextFromTheRowInOrder) {
     const Recordset rs = oneRow(timedOutRow());
     QString clear;
     std::vector<std::pair<ResultLabel, QString>> filled;
-    fillResultLabels(rs, [&](const QString& c) { clear = c; },
-                     [&](ResultLabel l, const QString& t) { filled.emplace_back(l, t); });
+    fillResultLabels(
+        rs, [&](const QString& c) { clear = c; }, [&](ResultLabel l, const QString& t) { filled.emplace_back(l, t); });
     EXPECT_EQ(clear, QStringLiteral("Time Out"));
-    const QStringList expected = {"たろう", "2026/3/4", "4",  "17",   "120(87)", "20(14)", "6",     "4",       "93.1",
-                                  "100.0",  "2.5",      "31.3", "SPACE", "q",     "ﾗﾝﾀﾞﾑ", "9",     "01:02:05"};
+    const QStringList expected = {"たろう", "2026/3/4", "4",    "17",    "120(87)", "20(14)", "6", "4",       "93.1",
+                                  "100.0",  "2.5",      "31.3", "SPACE", "q",       "ﾗﾝﾀﾞﾑ",  "9", "01:02:05"};
     ASSERT_EQ(filled.size(), size_t(ResultLabelCount));
     for (int i = 0; i < ResultLabelCount; ++i) {
         EXPECT_EQ(int(filled[size_t(i)].first), i);
@@ -89,7 +100,8 @@ TEST(ResultLabelFill, ANullValueStopsWhereItIsAndKeepsTheLabelsBefore) {
     const Recordset rs = oneRow(values);
     int filled = 0;
     try {
-        fillResultLabels(rs, [](const QString&) {}, [&](ResultLabel, const QString&) { ++filled; });
+        fillResultLabels(
+            rs, [](const QString&) {}, [&](ResultLabel, const QString&) { ++filled; });
         FAIL() << "a Null count must not become text";
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), 94);

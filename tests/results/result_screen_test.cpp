@@ -38,7 +38,8 @@ QStringList runsOf(std::initializer_list<int> numbers) {
 
 class ResultScreenTest : public ::testing::Test {
 protected:
-    explicit ResultScreenTest(const QStringList& statements = runsOf({1, 2, 5})) : folder(statements, true) {}  // the menu loads its frame pictures
+    explicit ResultScreenTest(const QStringList& statements = runsOf({1, 2, 5}))
+        : folder(statements, true) {}  // the menu loads its frame pictures
 
     void SetUp() override {
         screens.reset();

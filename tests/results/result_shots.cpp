@@ -38,8 +38,15 @@ int main(int argc, char** argv) {
         run.correctWord = 70 + (n * 11) % 31;
         run.cps = 1.5 + ((n * 17) % 50) / 10.0;
         run.correctChar = 80 + (n * 3) % 21;
-        if (n == 179) { run.clear = QStringLiteral("Time Out"); run.typedChar = 87; run.typedWord = 17; }
-        if (n == 180) { run.correctWord = 100; run.level = 4; }
+        if (n == 179) {
+            run.clear = QStringLiteral("Time Out");
+            run.typedChar = 87;
+            run.typedWord = 17;
+        }
+        if (n == 180) {
+            run.correctWord = 100;
+            run.level = 4;
+        }
         sql << test::insertRunSql(run);
     }
     test::TempProgramFolder folder(sql, true);

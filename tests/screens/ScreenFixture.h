@@ -5,8 +5,8 @@
 #include "support/TestProgram.h"
 
 #include <QString>
-#include <QWidget>
 #include <QStringList>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 
 #include "app/Main.h"
 #include "core/GlobalState.h"
-#include "screens/FrmMenu.h"
-#include "screens/FrmName.h"
 #include "core/Lookup.h"
 #include "core/ui/PictureBox.h"
 #include "problems/Material.h"
 #include "results/FrmResult.h"
+#include "screens/FrmMenu.h"
+#include "screens/FrmName.h"
 #include "typing/FrmType.h"
 
 #include <QApplication>
@@ -70,7 +70,9 @@ protected:
 
 TEST_F(ScreenFlowEndToEnd, ANewUserTypesAWordRunAndComesBackPreselected) {
     Main();
-    ASSERT_FALSE(screens.programEnded()) << (fake.messages.shown.isEmpty() ? "" : fake.messages.shown[0].prompt.toStdString());
+    ASSERT_FALSE(screens.programEnded()) << (fake.messages.shown.isEmpty()
+                                                 ? ""
+                                                 : fake.messages.shown[0].prompt.toStdString());
     Screen* name = visibleMain();
     ASSERT_NE(name, nullptr);
     ASSERT_EQ(name->formName(), QStringLiteral("frmName"));

@@ -29,10 +29,8 @@ protected:
     QPushButton* button(const char* name) { return test::control<QPushButton>(cfg, name); }
     bool closed() { return screens.find(QStringLiteral("frmCfg")) == nullptr; }
     void storeFlags(int bgm, int se, int qmode) {
-        Connection::open().execute(QStringLiteral("UPDATE T50_KANRIMST SET BGMON = %1, SEON = %2, QMODE = %3")
-                                       .arg(bgm)
-                                       .arg(se)
-                                       .arg(qmode));
+        Connection::open().execute(
+            QStringLiteral("UPDATE T50_KANRIMST SET BGMON = %1, SEON = %2, QMODE = %3").arg(bgm).arg(se).arg(qmode));
     }
     QList<int> storedFlags() {
         return {kanriValue(QStringLiteral("BGMON")), kanriValue(QStringLiteral("SEON")),
@@ -41,9 +39,7 @@ protected:
 };
 
 TEST_F(FrmCfgTest, TheFirstActivationShowsTheFlagsAndLaterOnesLeaveTheBoxesAlone) {
-    const struct {
-        bool se, bgm, qmode;
-    } cases[] = {{true, true, true}, {false, true, false}, {true, false, true}};
+    const struct { bool se, bgm, qmode; } cases[] = {{true, true, true}, {false, true, false}, {true, false, true}};
     for (const auto& c : cases) {
         gbSeOn = c.se;
         gbBgmOn = c.bgm;
@@ -116,11 +112,8 @@ TEST_F(FrmCfgTest, EnterPressesEntryEscPressesBackAndAFocusedButtonTakesItsOwnEn
         Qt::Key key;
         bool stored;
     } cases[] = {
-        {"chkQModeON", Qt::Key_Return, true},
-        {"chkSEON", Qt::Key_Enter, true},
-        {"chkSEON", Qt::Key_Escape, false},
-        {"cmdCancel", Qt::Key_Return, false},
-        {"cmdOK", Qt::Key_Escape, false},
+        {"chkQModeON", Qt::Key_Return, true}, {"chkSEON", Qt::Key_Enter, true}, {"chkSEON", Qt::Key_Escape, false},
+        {"cmdCancel", Qt::Key_Return, false}, {"cmdOK", Qt::Key_Escape, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.focus << " key " << c.key);

@@ -60,7 +60,8 @@ TEST_F(FrmMenuTest, AMissingFramePictureFailsTheLoadWithTheModuleReport) {
         Screen* s = screens.load(QStringLiteral("frmMenu"));
         EXPECT_FALSE(s->Loaded());
         ASSERT_EQ(fake.messages.shown.size(), 1);
-        EXPECT_TRUE(fake.messages.shown[0].prompt.startsWith(QStringLiteral("Module : frmMenu Form_Load\r\nErr : 53 ")));
+        EXPECT_TRUE(
+            fake.messages.shown[0].prompt.startsWith(QStringLiteral("Module : frmMenu Form_Load\r\nErr : 53 ")));
         EXPECT_TRUE(fake.messages.shown[0].prompt.contains(QString::fromLatin1(file)));
         screens.unload(s);
     }
@@ -107,10 +108,10 @@ TEST_F(FrmMenuTest, ArrowKeysChangeTheLevelWithinItsBoundsAndAlwaysSound) {
         int sounds;
         const char* focus;
     } cases[] = {
-        {5, Qt::Key_Up, 6, 1, "picBase"},     {5, Qt::Key_Down, 4, 1, "picBase"},
-        {10, Qt::Key_Up, 10, 1, "picBase"},   {1, Qt::Key_Down, 1, 1, "picBase"},
-        {3, Qt::Key_Up, 4, 1, "cmdMondai1"},  // the form sees the key before the button
-        {5, Qt::Key_A, 5, 0, "picBase"},      {5, Qt::Key_Left, 5, 0, "picBase"},
+        {5, Qt::Key_Up, 6, 1, "picBase"},   {5, Qt::Key_Down, 4, 1, "picBase"},  {10, Qt::Key_Up, 10, 1, "picBase"},
+        {1, Qt::Key_Down, 1, 1, "picBase"}, {3, Qt::Key_Up, 4, 1, "cmdMondai1"},  // the form sees the key before the
+                                                                                  // button
+        {5, Qt::Key_A, 5, 0, "picBase"},    {5, Qt::Key_Left, 5, 0, "picBase"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " key " << c.key << " on " << c.focus);
@@ -169,7 +170,9 @@ TEST_F(FrmMenuTest, AGenreButtonPlaysTheStartAnimationThenHandsOverToTheTypingSc
         EXPECT_EQ(framesAtPauses, expected);
         const QStringList calls = fake.audio.callsNamed();
         if (c.effects) {
-            EXPECT_EQ(calls.indexOf(QStringLiteral("play SE2Click.wav")) < calls.indexOf(QStringLiteral("play SE2Go.wav")), true);
+            EXPECT_EQ(
+                calls.indexOf(QStringLiteral("play SE2Click.wav")) < calls.indexOf(QStringLiteral("play SE2Go.wav")),
+                true);
             EXPECT_TRUE(calls.contains(QStringLiteral("stop BGM21.mid")));
         } else {
             EXPECT_FALSE(calls.join(u' ').contains(QStringLiteral("play SE2")));
@@ -242,8 +245,8 @@ TEST_F(FrmMenuTest, LosingActivationStopsTheMusicTimerAndEverySound) {
 
 TEST_F(FrmMenuTest, TabWalksTheControlsAndSpaceOrEnterStartsTheFocusedGenre) {
     enterMenu();
-    const char* order[] = {"picBase", "udcLevelUp", "udcLevelDown", "cmdMondai3", "cmdMondai0",
-                           "cmdMondai1", "cmdMondai2", "cmdEnd"};
+    const char* order[] = {"picBase",    "udcLevelUp", "udcLevelDown", "cmdMondai3",
+                           "cmdMondai0", "cmdMondai1", "cmdMondai2",   "cmdEnd"};
     for (size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget* from = test::control<QWidget>(menu, order[i]);
         ASSERT_TRUE(from->hasFocus()) << order[i];

@@ -42,8 +42,8 @@ protected:
     }
     bool nameScreenGone() { return screens.find(QStringLiteral("frmName")) == nullptr; }
     void failStatementsOn(const QString& table, const QString& event) {
-        Connection::open().execute(QStringLiteral("CREATE TRIGGER refuse_") + event + QStringLiteral(" BEFORE ") + event +
-                                   QStringLiteral(" ON ") + table +
+        Connection::open().execute(QStringLiteral("CREATE TRIGGER refuse_") + event + QStringLiteral(" BEFORE ") +
+                                   event + QStringLiteral(" ON ") + table +
                                    QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
 };
@@ -120,9 +120,9 @@ TEST_F(FrmNameTest, ADuplicateNameIsReportedAndTheBoxEmptied) {
     for (const QString& existing : {QStringLiteral("O'Neil"), QStringLiteral("はなこ")}) {
         fake.messages.shown.clear();
         registerName(s, existing);
-        ASSERT_EQ(prompts(), (QStringList{QStringLiteral("名前を登録します。") + existing +
-                                              QStringLiteral("でよろしいですか？"),
-                                          QStringLiteral("この名前はすでに存在します")}));
+        ASSERT_EQ(prompts(),
+                  (QStringList{QStringLiteral("名前を登録します。") + existing + QStringLiteral("でよろしいですか？"),
+                               QStringLiteral("この名前はすでに存在します")}));
         EXPECT_EQ(fake.messages.shown[1].title, QStringLiteral("名前の重複"));
         EXPECT_TRUE(newName(s)->text().isEmpty());
         EXPECT_TRUE(newName(s)->hasFocus());
@@ -146,7 +146,8 @@ TEST_F(FrmNameTest, AnsweringNoLeavesTheNameSelectedAndStoresNothing) {
 }
 
 TEST_F(FrmNameTest, ARegisteredNameIsStoredAsTypedBecomesCurrentAndOpensTheMenu) {
-    const QStringList names = {QStringLiteral(" 花子 "), QStringLiteral("O'Brien"), QStringLiteral("Robert'); DROP TABLE T20_名前;--")};
+    const QStringList names = {QStringLiteral(" 花子 "), QStringLiteral("O'Brien"),
+                               QStringLiteral("Robert'); DROP TABLE T20_名前;--")};
     for (const QString& typed : names) {
         SCOPED_TRACE(typed.toStdString());
         auto s = loadName();

@@ -24,7 +24,8 @@ TEST(NameRules, EveryStatementQuotesTheNameSoAnApostropheStaysInsideItsLiteral) 
 TEST(NameRules, TheListAndPreviousUserStatementsAreTheProgramsOwn) {
     EXPECT_EQ(name_sql::userList(), QStringLiteral("SELECT 名前,\n[User-ID]\nFROM T20_名前"));
     EXPECT_EQ(name_sql::preUserId(), QStringLiteral("SELECT PreUserID\n  FROM T50_KanriMST\n WHERE KanriKey = 0\n"));
-    EXPECT_EQ(name_sql::setPreUserId(42), QStringLiteral("UPDATE T50_KanriMST\n   SET PreUserID = 42\n WHERE KanriKey = 0"));
+    EXPECT_EQ(name_sql::setPreUserId(42),
+              QStringLiteral("UPDATE T50_KanriMST\n   SET PreUserID = 42\n WHERE KanriKey = 0"));
 }
 
 TEST(NameRules, OnlyANameOfNothingButSpacesIsBlank) {
@@ -32,8 +33,8 @@ TEST(NameRules, OnlyANameOfNothingButSpacesIsBlank) {
         const char16_t* text;
         bool blank;
     } cases[] = {
-        {u"", true},           {u"   ", true},      {u" a ", false},
-        {u"\u3000", false},  // a full-width space is a character of the name
+        {u"", true},        {u"   ", true},
+        {u" a ", false},    {u"\u3000", false},  // a full-width space is a character of the name
         {u"たろう", false},
     };
     for (const auto& c : cases) {
@@ -93,9 +94,9 @@ TEST(MenuRules, TheArrowKeysStepTheLevelWithinItsBoundsAndAlwaysSound) {
         int expected;
         bool sound;
     } cases[] = {
-        {5, Qt::Key_Up, 6, true},    {5, Qt::Key_Down, 4, true},  {10, Qt::Key_Up, 10, true},
-        {1, Qt::Key_Down, 1, true},  {9, Qt::Key_Up, 10, true},   {2, Qt::Key_Down, 1, true},
-        {5, Qt::Key_Left, 5, false}, {5, Qt::Key_Right, 5, false}, {5, Qt::Key_A, 5, false},
+        {5, Qt::Key_Up, 6, true},      {5, Qt::Key_Down, 4, true},   {10, Qt::Key_Up, 10, true},
+        {1, Qt::Key_Down, 1, true},    {9, Qt::Key_Up, 10, true},    {2, Qt::Key_Down, 1, true},
+        {5, Qt::Key_Left, 5, false},   {5, Qt::Key_Right, 5, false}, {5, Qt::Key_A, 5, false},
         {5, Qt::Key_Return, 5, false},
     };
     for (const auto& c : cases) {

@@ -21,11 +21,16 @@ TempDir::~TempDir() {
 }
 
 Fields workedExample(const std::string& user, const std::string& password) {
-    return {{"UserName", user},       {"Password", password},    {"Date", "2026/12/01"},   {"AllLetters", "5"},
-            {"InputLetters", "5"},    {"AllWords", "2"},         {"InputWords", "2"},      {"MissLetters", "1"},
-            {"MissWords", "1"},       {"CorrectLetters", "66.66666"}, {"CorrectWords", "50"}, {"LPerSecond", "0.5"},
-            {"WPerMinute", "12"},     {"FastKey", "b"},          {"LateKey", "SPACE"},     {"SurplusKey", "1"},
-            {"Type", "単語"},         {"AllTime", "10"},         {"Level", "2"},           {"Clear", "clear"},
+    return {{"UserName", user},     {"Password", password},
+            {"Date", "2026/12/01"}, {"AllLetters", "5"},
+            {"InputLetters", "5"},  {"AllWords", "2"},
+            {"InputWords", "2"},    {"MissLetters", "1"},
+            {"MissWords", "1"},     {"CorrectLetters", "66.66666"},
+            {"CorrectWords", "50"}, {"LPerSecond", "0.5"},
+            {"WPerMinute", "12"},   {"FastKey", "b"},
+            {"LateKey", "SPACE"},   {"SurplusKey", "1"},
+            {"Type", "単語"},       {"AllTime", "10"},
+            {"Level", "2"},         {"Clear", "clear"},
             {"Score", "210"}};
 }
 
@@ -141,8 +146,9 @@ std::string webForm(const Fields& fields) {
 
 std::string RunningServer::registerUser(const std::string& name, const std::string& password) {
     auto c = client();
-    const auto res = c.Post("/typing/newuser.asp", webForm({{"ctlID", name}, {"ctlPass", password}, {"ctlPass2", password}}),
-                            "application/x-www-form-urlencoded");
+    const auto res =
+        c.Post("/typing/newuser.asp", webForm({{"ctlID", name}, {"ctlPass", password}, {"ctlPass2", password}}),
+               "application/x-www-form-urlencoded");
     if (!res || res->status != 200) return {};
     const auto start = res->body.find("<code>");
     const auto end = res->body.find("</code>");

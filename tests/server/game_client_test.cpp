@@ -34,8 +34,8 @@ public:
         for (int attempt = 0; attempt < 10 && port_ == 0; ++attempt) {
             const int port = 20000 + static_cast<int>(random() % 12768);
             process_.setProgram(QStringLiteral(QUENOR_RANKING_SERVER));
-            process_.setArguments({"--listen", "127.0.0.1", "--port", QString::number(port), "--print-port",
-                                   "--quiet", "--database", dir_.filePath("ranking.db")});
+            process_.setArguments({"--listen", "127.0.0.1", "--port", QString::number(port), "--print-port", "--quiet",
+                                   "--database", dir_.filePath("ranking.db")});
             process_.start();
             // Bounded: the port line comes as soon as the socket is bound,
             // or the program ends at once when the port is taken.
@@ -79,7 +79,9 @@ QString userInsert(int id, const QString& name) {
 
 // 回数, UserID, 日付, 総文字数, 入力文字数, 総単語数, 入力単語数, 文字ミス数, 単語ミス数, 文字正解率,
 // 単語正解率, 文字／秒, 単語／分, 速いKey, 遅いKey, 余分Key, 種別, 総時間, Level, Clear, Score
-QString runInsert(const QString& values) { return QStringLiteral("INSERT INTO T30_成績 VALUES (%1)").arg(values); }
+QString runInsert(const QString& values) {
+    return QStringLiteral("INSERT INTO T30_成績 VALUES (%1)").arg(values);
+}
 
 QStringList storedRuns(int port, int wordScore = 210) {
     return {
@@ -106,9 +108,9 @@ protected:
         qputenv("no_proxy", "127.0.0.1,localhost");
         ASSERT_GT(server.port(), 0) << "the ranking server did not start: " << server.errors().toStdString();
         auto c = server.client();
-        const auto res = c.Post("/typing/newuser.asp",
-                                "ctlID=%E3%81%9F%E3%82%8D%E3%81%86&ctlPass=secret123&ctlPass2=secret123",
-                                "application/x-www-form-urlencoded");
+        const auto res =
+            c.Post("/typing/newuser.asp", "ctlID=%E3%81%9F%E3%82%8D%E3%81%86&ctlPass=secret123&ctlPass2=secret123",
+                   "application/x-www-form-urlencoded");
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200) << res->body;
     }
@@ -143,7 +145,8 @@ TEST_F(GameClientTest, TheGamesBestResultsReachTheRankingPageItOpens) {
     ASSERT_TRUE(login);
     ASSERT_EQ(login->status, 303) << login->body;
     const std::string cookie = login->get_header_value("Set-Cookie");
-    const auto page = c.Get(login->get_header_value("Location").c_str(), {{"Cookie", cookie.substr(0, cookie.find(';'))}});
+    const auto page =
+        c.Get(login->get_header_value("Location").c_str(), {{"Cookie", cookie.substr(0, cookie.find(';'))}});
     ASSERT_TRUE(page);
     ASSERT_EQ(page->status, 200);
     const std::string& html = page->body;
@@ -154,8 +157,9 @@ TEST_F(GameClientTest, TheGamesBestResultsReachTheRankingPageItOpens) {
         const auto next = html.find("<h2", at + 1);
         return at == std::string::npos ? std::string() : html.substr(at, next - at);
     };
-    EXPECT_NE(row("単語 レベル2").find("<td>たろう</td><td class=\"n\">210</td><td class=\"n\">12.0</td>"
-                                     "<td class=\"n\">66.7%</td><td class=\"n\">50.0%</td><td>2026-12-01</td>"),
+    EXPECT_NE(row("単語 レベル2")
+                  .find("<td>たろう</td><td class=\"n\">210</td><td class=\"n\">12.0</td>"
+                        "<td class=\"n\">66.7%</td><td class=\"n\">50.0%</td><td>2026-12-01</td>"),
               std::string::npos)
         << row("単語 レベル2");
     EXPECT_NE(row("ランダム レベル1").find("<td>たろう</td><td class=\"n\">705</td><td class=\"n\">40.5</td>"),
@@ -169,9 +173,9 @@ TEST_F(GameClientTest, AWrongPasswordShowsTheServersRefusalWithTheRegistrationLi
     submit(QStringLiteral("secret124"));
 
     ASSERT_EQ(screens.refusals.size(), 1);
-    EXPECT_EQ(screens.refusals[0].first, QStringLiteral("ユーザーIDまたはパスワードが違います。登録がまだの方はこちらから。"));
-    EXPECT_EQ(screens.refusals[0].second,
-              QStringLiteral("http://127.0.0.1:%1/typing/newuser.asp").arg(server.port()));
+    EXPECT_EQ(screens.refusals[0].first,
+              QStringLiteral("ユーザーIDまたはパスワードが違います。登録がまだの方はこちらから。"));
+    EXPECT_EQ(screens.refusals[0].second, QStringLiteral("http://127.0.0.1:%1/typing/newuser.asp").arg(server.port()));
     EXPECT_TRUE(fake.url.opened.isEmpty());
 }
 

@@ -63,15 +63,16 @@ TEST_F(ProtocolTest, AGoodResultIsAcceptedInCodePage932AndListedOnTheRankingPage
     const std::string page = rankingPage();
     const auto table = page.find("単語 レベル2");
     ASSERT_NE(table, std::string::npos);
-    const auto row = page.find("<td>たろう</td><td class=\"n\">210</td><td class=\"n\">12.0</td>"
-                               "<td class=\"n\">66.7%</td><td class=\"n\">50.0%</td><td>2026-12-01</td>",
-                               table);
+    const auto row = page.find(
+        "<td>たろう</td><td class=\"n\">210</td><td class=\"n\">12.0</td>"
+        "<td class=\"n\">66.7%</td><td class=\"n\">50.0%</td><td>2026-12-01</td>",
+        table);
     EXPECT_NE(row, std::string::npos) << page;
 }
 
 TEST_F(ProtocolTest, OnlyABetterResultReplacesTheBestOne) {
-    const Fields slow = test::clearedRun("たろう", "secret123", 2, 7, 20, 100, 60);   // 20 wpm: 500
-    const Fields fast = test::clearedRun("たろう", "secret123", 2, 7, 40, 200, 60);   // 40 wpm: 700
+    const Fields slow = test::clearedRun("たろう", "secret123", 2, 7, 20, 100, 60);  // 20 wpm: 500
+    const Fields fast = test::clearedRun("たろう", "secret123", 2, 7, 40, 200, 60);  // 40 wpm: 700
     EXPECT_EQ(server_->submit(fast).status, "OK");
     const Reply again = server_->submit(slow);
     EXPECT_EQ(again.status, "OK");
@@ -148,8 +149,8 @@ TEST_F(ProtocolTest, TheGamesLoginLinkSignsInAndLeadsOnlyToTheRankingPage) {
     EXPECT_EQ(elsewhere->get_header_value("Location"), "/typing/Ranking.asp");
 
     // The login form of the pages posts UTF-8 and signs in the same way.
-    const auto form = client.Post("/typing/login.asp",
-                                  test::webForm({{"ctlID", "たろう"}, {"ctlPass", "secret123"}}), kForm);
+    const auto form =
+        client.Post("/typing/login.asp", test::webForm({{"ctlID", "たろう"}, {"ctlPass", "secret123"}}), kForm);
     ASSERT_TRUE(form);
     EXPECT_EQ(form->status, 303);
     EXPECT_NE(form->get_header_value("Set-Cookie").find("qtsession="), std::string::npos);
@@ -182,15 +183,15 @@ TEST_F(ProtocolTest, TheRequestLogNeverShowsAPassword) {
 
 TEST_F(ProtocolTest, RegistrationRefusesTakenNamesAndMismatchedPasswords) {
     auto client = server_->client();
-    const auto taken = client.Post(
-        "/typing/newuser.asp",
-        test::webForm({{"ctlID", "たろう"}, {"ctlPass", "other12345"}, {"ctlPass2", "other12345"}}), kForm);
+    const auto taken =
+        client.Post("/typing/newuser.asp",
+                    test::webForm({{"ctlID", "たろう"}, {"ctlPass", "other12345"}, {"ctlPass2", "other12345"}}), kForm);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->status, 409);
     EXPECT_NE(taken->body.find("このユーザーIDはすでに使われています。"), std::string::npos);
-    const auto mismatch = client.Post(
-        "/typing/newuser.asp", test::webForm({{"ctlID", "じろう"}, {"ctlPass", "other12345"}, {"ctlPass2", "other"}}),
-        kForm);
+    const auto mismatch =
+        client.Post("/typing/newuser.asp",
+                    test::webForm({{"ctlID", "じろう"}, {"ctlPass", "other12345"}, {"ctlPass2", "other"}}), kForm);
     ASSERT_TRUE(mismatch);
     EXPECT_EQ(mismatch->status, 400);
     EXPECT_FALSE(server_->server().storage().findUser("じろう"));
@@ -212,10 +213,11 @@ TEST_F(ProtocolTest, TheRecoveryCodeSetsANewPasswordAndIsUsedOnlyOnce) {
     EXPECT_NE(page->body.find("メールを送りません"), std::string::npos);
 
     const auto reset = [&](const std::string& withCode) {
-        return client.Post("/typing/passsend.asp",
-                           test::webForm({{"ctlID", "しろう"}, {"ctlCode", withCode}, {"ctlPass", "second-pass"},
-                                          {"ctlPass2", "second-pass"}}),
-                           kForm);
+        return client.Post(
+            "/typing/passsend.asp",
+            test::webForm(
+                {{"ctlID", "しろう"}, {"ctlCode", withCode}, {"ctlPass", "second-pass"}, {"ctlPass2", "second-pass"}}),
+            kForm);
     };
     const auto wrong = reset(std::string(20, '0'));
     ASSERT_TRUE(wrong);

@@ -18,9 +18,13 @@ using test::Fields;
 using test::with;
 using test::without;
 
-std::map<std::string, std::string> asMap(const Fields& fields) { return {fields.begin(), fields.end()}; }
+std::map<std::string, std::string> asMap(const Fields& fields) {
+    return {fields.begin(), fields.end()};
+}
 
-ParsedSubmission parse(const Fields& fields) { return parseSubmission(asMap(fields), "2026-12-12"); }
+ParsedSubmission parse(const Fields& fields) {
+    return parseSubmission(asMap(fields), "2026-12-12");
+}
 
 TEST(FormDecoder, DecodesEscapesPlusSignsAndCodePage932Values) {
     const DecodedForm form = decodeForm("Level=%33&Type=%92%50%8C%EA&Name=a+b&Empty=&Bare", Charset::Cp932);
@@ -41,17 +45,17 @@ TEST(FormDecoder, RefusesTheWholeFormOnAnyFault) {
         const char* text;
         Charset charset;
     } cases[] = {
-        {"a=%4", Charset::Cp932},            // escape cut short at the end
-        {"a=%G1", Charset::Cp932},           // not hexadecimal
-        {"a=%", Charset::Cp932},             // lone percent sign
-        {"a=1&a=2", Charset::Cp932},         // a field named twice
-        {"a%3Cb=1", Charset::Cp932},         // a name that is not plain ASCII
-        {"=1", Charset::Cp932},              // no name
-        {"a=%81%20", Charset::Cp932},        // a lead byte without a trail byte
-        {"a=%82", Charset::Cp932},           // truncated two-byte character
-        {"a=%C3%28", Charset::Utf8},         // broken UTF-8
-        {"a=%ED%A0%80", Charset::Utf8},      // an encoded surrogate
-        {"a=%C0%AF", Charset::Utf8},         // overlong form of "/"
+        {"a=%4", Charset::Cp932},        // escape cut short at the end
+        {"a=%G1", Charset::Cp932},       // not hexadecimal
+        {"a=%", Charset::Cp932},         // lone percent sign
+        {"a=1&a=2", Charset::Cp932},     // a field named twice
+        {"a%3Cb=1", Charset::Cp932},     // a name that is not plain ASCII
+        {"=1", Charset::Cp932},          // no name
+        {"a=%81%20", Charset::Cp932},    // a lead byte without a trail byte
+        {"a=%82", Charset::Cp932},       // truncated two-byte character
+        {"a=%C3%28", Charset::Utf8},     // broken UTF-8
+        {"a=%ED%A0%80", Charset::Utf8},  // an encoded surrogate
+        {"a=%C0%AF", Charset::Utf8},     // overlong form of "/"
     };
     for (const auto& c : cases) {
         const DecodedForm form = decodeForm(c.text, c.charset);
@@ -165,10 +169,17 @@ TEST(SubmittedResults, DatesAreReadInTheFormsTheGameWrites) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"2026/12/01", "2026-12-01"}, {"2026-12-01", "2026-12-01"}, {"2026/1/5", "2026-01-05"},
-        {"12/1/2026", "2026-12-01"},  {"2026/12/01 13:05:09", "2026-12-01"}, {"2024/02/29", "2024-02-29"},
-        {"2023/02/29", ""},           {"2026/13/01", ""},           {"1989/12/31", ""},
-        {"2026/12/01x", ""},          {"", ""},
+        {"2026/12/01", "2026-12-01"},
+        {"2026-12-01", "2026-12-01"},
+        {"2026/1/5", "2026-01-05"},
+        {"12/1/2026", "2026-12-01"},
+        {"2026/12/01 13:05:09", "2026-12-01"},
+        {"2024/02/29", "2024-02-29"},
+        {"2023/02/29", ""},
+        {"2026/13/01", ""},
+        {"1989/12/31", ""},
+        {"2026/12/01x", ""},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(normaliseDate(c.text), c.expected) << c.text;
 }
@@ -235,9 +246,15 @@ TEST(Fuzz, RandomAndMutatedFormsNeverBreakTheDecoderOrTheChecks) {
                 for (int e = 0; e < edits; ++e) {
                     const std::size_t at = random() % text.size();
                     switch (random() % 3) {
-                    case 0: text[at] = alphabet[random() % alphabet.size()]; break;
-                    case 1: text.erase(at, 1 + random() % 6); break;
-                    default: text.insert(at, 1, static_cast<char>(random() % 256)); break;
+                        case 0:
+                            text[at] = alphabet[random() % alphabet.size()];
+                            break;
+                        case 1:
+                            text.erase(at, 1 + random() % 6);
+                            break;
+                        default:
+                            text.insert(at, 1, static_cast<char>(random() % 256));
+                            break;
                     }
                     if (text.empty()) text = "a";
                 }

@@ -116,7 +116,12 @@ TEST(MidiLength, ReadsRunningStatusSystemExclusiveAndUnknownChunks) {
     // Delta 0 note on, then a running-status note off after 480 ticks, a
     // system-exclusive message, a program change (one data byte), end of
     // track at 960.
-    const QByteArray body = QByteArray::fromHex("00903C40" "83603C00" "00F0037E7FF7" "00C005" "8360FF2F00");
+    const QByteArray body = QByteArray::fromHex(
+        "00903C40"
+        "83603C00"
+        "00F0037E7FF7"
+        "00C005"
+        "8360FF2F00");
     QByteArray file = rawFile(0, 480, {body});
     EXPECT_NEAR(*midiLengthSeconds(file), 1.0, 1e-9);
 
@@ -132,7 +137,9 @@ TEST(MidiLength, ReadsRunningStatusSystemExclusiveAndUnknownChunks) {
 }
 
 TEST(MidiLength, RefusesDataThatIsNotAStandardMidiFile) {
-    const QByteArray good = rawFile(0, 480, {QByteArray::fromHex("00903C408360803C00" "00FF2F00")});
+    const QByteArray good = rawFile(0, 480,
+                                    {QByteArray::fromHex("00903C408360803C00"
+                                                         "00FF2F00")});
     ASSERT_TRUE(midiLengthSeconds(good).has_value());
     struct Case {
         const char* what;
@@ -146,8 +153,12 @@ TEST(MidiLength, RefusesDataThatIsNotAStandardMidiFile) {
         {"format 2", rawFile(2, 480, {QByteArray::fromHex("00FF2F00")})},
         {"no tracks", rawFile(0, 480, {})},
         {"division 0", rawFile(0, 0, {QByteArray::fromHex("00FF2F00")})},
-        {"a data byte before any status", rawFile(0, 480, {QByteArray::fromHex("003C40" "00FF2F00")})},
-        {"a tempo of zero", rawFile(0, 480, {QByteArray::fromHex("00FF5103000000" "00FF2F00")})},
+        {"a data byte before any status", rawFile(0, 480,
+                                                  {QByteArray::fromHex("003C40"
+                                                                       "00FF2F00")})},
+        {"a tempo of zero", rawFile(0, 480,
+                                    {QByteArray::fromHex("00FF5103000000"
+                                                         "00FF2F00")})},
         {"a delta time longer than four bytes", rawFile(0, 480, {QByteArray::fromHex("8080808000FF2F00")})},
         {"a meta event longer than its track", rawFile(0, 480, {QByteArray::fromHex("00FF0150414243")})},
     };

@@ -23,7 +23,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-double secondsSince(SteadyClock::time_point t) { return std::chrono::duration<double>(SteadyClock::now() - t).count(); }
+double secondsSince(SteadyClock::time_point t) {
+    return std::chrono::duration<double>(SteadyClock::now() - t).count();
+}
 
 // Polls every 5 ms until the sound has stopped; seconds from `from`, or -1.
 double waitUntilStopped(AudioBackend& audio, qint32 device, SteadyClock::time_point from, double limit = 6.0) {

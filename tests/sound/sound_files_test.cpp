@@ -15,9 +15,9 @@ using namespace quenor;
 namespace {
 
 QStringList waveFiles() {
-    QStringList names{"wait.wav",     "SE1Click.wav", "SE2Click.wav", "SE2Level.wav", "SE2Tori.wav",
-                      "SE2Go.wav",    "SE3Click.wav", "SE3Key.wav",   "SE3NG.wav",    "SE3Clear.wav",
-                      "SE3TOut.wav",  "SE4Click.wav", "SE5Click.wav"};
+    QStringList names{"wait.wav",    "SE1Click.wav", "SE2Click.wav", "SE2Level.wav", "SE2Tori.wav",
+                      "SE2Go.wav",   "SE3Click.wav", "SE3Key.wav",   "SE3NG.wav",    "SE3Clear.wav",
+                      "SE3TOut.wav", "SE4Click.wav", "SE5Click.wav"};
     for (int i = 0; i <= 4; ++i) names << QStringLiteral("SE3NGi%1.wav").arg(i);
     for (int i = 0; i <= 2; ++i) names << QStringLiteral("SE3Bom%1.wav").arg(i);
     for (int i = 0; i <= 15; ++i) names << QStringLiteral("qWav%1.wav").arg(i);

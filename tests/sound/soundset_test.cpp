@@ -1,7 +1,7 @@
 // The sound sets: the settings gate, the failed open, the stop-before-play
 // order, the pauses and the clearing order, on the recording audio fake.
-#include "core/GlobalState.h"
 #include "sound/SoundSet.h"
+#include "core/GlobalState.h"
 #include "support/FakePorts.h"
 
 #include <QStringList>
@@ -88,8 +88,8 @@ TEST_F(SoundSetTest, PlaysOnlyWhatTheMatchingSettingAllows) {
         set.find(QString::fromLatin1(c.key))->setRepeatMode(true);
         mark();
         gzPlayRepeat(set, QString::fromLatin1(c.key), c.flag);
-        EXPECT_EQ(callsSinceNow(), c.plays ? QStringList{QStringLiteral("play ") + QString::fromLatin1(c.key)}
-                                           : QStringList{});
+        EXPECT_EQ(callsSinceNow(),
+                  c.plays ? QStringList{QStringLiteral("play ") + QString::fromLatin1(c.key)} : QStringList{});
         gbSeOn = gbBgmOn = true;
         gzClearSounds(set);
     }

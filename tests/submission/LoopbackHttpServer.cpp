@@ -19,14 +19,14 @@ constexpr auto kRequestReadLimit = std::chrono::milliseconds(5000);
 
 QByteArray reasonOf(int status) {
     switch (status) {
-    case 200:
-        return "OK";
-    case 404:
-        return "Not Found";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Status";
+        case 200:
+            return "OK";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 

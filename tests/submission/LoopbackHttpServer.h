@@ -17,9 +17,9 @@ namespace quenor::test {
 class LoopbackHttpServer {
 public:
     struct Reply {
-        QByteArray bytes;       // everything written back, status line included
-        qsizetype splitAt = -1; // write the bytes in two parts, the second a moment later
-        bool silent = false;    // read the request, then never answer
+        QByteArray bytes;        // everything written back, status line included
+        qsizetype splitAt = -1;  // write the bytes in two parts, the second a moment later
+        bool silent = false;     // read the request, then never answer
 
         // "HTTP/1.0 <status> <reason>", a Shift-JIS HTML type, the length and the body.
         static Reply http(int status, const QByteArray& body, const QByteArray& extraHeaders = {});

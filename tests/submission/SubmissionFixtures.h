@@ -48,7 +48,9 @@ inline QString serverUpdate(const QString& host, int port, const QString& path =
         .arg(path);
 }
 
-inline QByteArray toCp932Bytes(const char* utf8) { return toCp932(QString::fromUtf8(utf8)); }
+inline QByteArray toCp932Bytes(const char* utf8) {
+    return toCp932(QString::fromUtf8(utf8));
+}
 
 // A form body read back into its fields (names as sent, values decoded).
 inline QList<QPair<QString, QString>> decodeForm(const QByteArray& body) {
@@ -56,8 +58,8 @@ inline QList<QPair<QString, QString>> decodeForm(const QByteArray& body) {
     if (body.isEmpty()) return fields;
     for (const QByteArray& pair : body.split('&')) {
         const qsizetype eq = pair.indexOf('=');
-        fields.append({QString::fromLatin1(pair.left(eq)),
-                       fromCp932(QByteArray::fromPercentEncoding(pair.mid(eq + 1)))});
+        fields.append(
+            {QString::fromLatin1(pair.left(eq)), fromCp932(QByteArray::fromPercentEncoding(pair.mid(eq + 1)))});
     }
     return fields;
 }
@@ -75,13 +77,13 @@ inline QString fieldValue(const QList<QPair<QString, QString>>& fields, const QS
 }
 
 inline const QStringList kFieldOrder = {
-    QStringLiteral("UserName"),     QStringLiteral("Password"),    QStringLiteral("Date"),
-    QStringLiteral("AllLetters"),   QStringLiteral("InputLetters"), QStringLiteral("AllWords"),
-    QStringLiteral("InputWords"),   QStringLiteral("MissLetters"), QStringLiteral("MissWords"),
+    QStringLiteral("UserName"),       QStringLiteral("Password"),     QStringLiteral("Date"),
+    QStringLiteral("AllLetters"),     QStringLiteral("InputLetters"), QStringLiteral("AllWords"),
+    QStringLiteral("InputWords"),     QStringLiteral("MissLetters"),  QStringLiteral("MissWords"),
     QStringLiteral("CorrectLetters"), QStringLiteral("CorrectWords"), QStringLiteral("LPerSecond"),
-    QStringLiteral("WPerMinute"),   QStringLiteral("FastKey"),     QStringLiteral("LateKey"),
-    QStringLiteral("SurplusKey"),   QStringLiteral("Type"),        QStringLiteral("AllTime"),
-    QStringLiteral("Level"),        QStringLiteral("Clear"),       QStringLiteral("Score"),
+    QStringLiteral("WPerMinute"),     QStringLiteral("FastKey"),      QStringLiteral("LateKey"),
+    QStringLiteral("SurplusKey"),     QStringLiteral("Type"),         QStringLiteral("AllTime"),
+    QStringLiteral("Level"),          QStringLiteral("Clear"),        QStringLiteral("Score"),
 };
 
 }  // namespace quenor::test
@@ -89,4 +91,6 @@ inline const QStringList kFieldOrder = {
 #include <ostream>
 
 // Readable QStrings in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

@@ -95,13 +95,27 @@ TEST_F(BestScoreTest, FindsTheUsersBestClearedRunOfTheLevelAndKind) {
 
     const auto fields = submissionFields(QStringLiteral("taro"), QStringLiteral("pw"), r);
     const QList<QPair<QString, QString>> expected = {
-        {"UserName", "taro"},      {"Password", "pw"},          {"Date", "2026/12/05"},
-        {"AllLetters", "120"},     {"InputLetters", "118"},     {"AllWords", "24"},
-        {"InputWords", "23"},      {"MissLetters", "2"},        {"MissWords", "1"},
-        {"CorrectLetters", "97.5"}, {"CorrectWords", "95.83333"}, {"LPerSecond", "3.25"},
-        {"WPerMinute", "38.4"},    {"FastKey", "J"},            {"LateKey", "Q"},
-        {"SurplusKey", "2"},       {"Type", "単語"},             {"AllTime", "37"},
-        {"Level", "1"},            {"Clear", "clear"},          {"Score", "150"},
+        {"UserName", "taro"},
+        {"Password", "pw"},
+        {"Date", "2026/12/05"},
+        {"AllLetters", "120"},
+        {"InputLetters", "118"},
+        {"AllWords", "24"},
+        {"InputWords", "23"},
+        {"MissLetters", "2"},
+        {"MissWords", "1"},
+        {"CorrectLetters", "97.5"},
+        {"CorrectWords", "95.83333"},
+        {"LPerSecond", "3.25"},
+        {"WPerMinute", "38.4"},
+        {"FastKey", "J"},
+        {"LateKey", "Q"},
+        {"SurplusKey", "2"},
+        {"Type", "単語"},
+        {"AllTime", "37"},
+        {"Level", "1"},
+        {"Clear", "clear"},
+        {"Score", "150"},
     };
     EXPECT_EQ(fields, expected);
     EXPECT_TRUE(fake.messages.shown.isEmpty());
@@ -133,8 +147,8 @@ TEST_F(BestScoreTest, ANameWithAnApostropheIsFoundLikeAnyOther) {
 }
 
 TEST_F(BestScoreTest, RunsSharingTheBestScoreGiveOneResult) {
-    Connection::open().execute(StoredRun{.number = 9, .user = 1, .level = 1, .score = 150,
-                                         .date = QStringLiteral("2026-12-09")}.insert());
+    Connection::open().execute(
+        StoredRun{.number = 9, .user = 1, .level = 1, .score = 150, .date = QStringLiteral("2026-12-09")}.insert());
     bool found = false;
     BestResult r;
     ASSERT_TRUE(mbGetBestScore(QStringLiteral("たろう"), 1, 0, found, r));

@@ -33,8 +33,9 @@ TEST(FormEncoding, EveryCp932ByteIsWrittenAsAnUpperCaseEscape) {
 }
 
 TEST(FormEncoding, TheBodyJoinsNamesAsTheyAreWithEncodedValues) {
-    EXPECT_EQ(makePostData({QStringLiteral("Level"), QStringLiteral("Type")}, {QStringLiteral("3"), QStringLiteral("単語")}),
-              QByteArray("Level=%33&Type=%92%50%8C%EA"));
+    EXPECT_EQ(
+        makePostData({QStringLiteral("Level"), QStringLiteral("Type")}, {QStringLiteral("3"), QStringLiteral("単語")}),
+        QByteArray("Level=%33&Type=%92%50%8C%EA"));
     EXPECT_EQ(makePostData({QStringLiteral("Name"), QStringLiteral("Empty")}, {QStringLiteral("x"), QString()}),
               QByteArray("Name=%78&Empty="));
     EXPECT_EQ(makePostData({}, {}), QByteArray());

@@ -33,12 +33,14 @@ using namespace std::chrono_literals;
 namespace {
 
 QStringList storedRuns() {
-    return {test::userInsert(1, QStringLiteral("たろう")),
-            StoredRun{.number = 1, .level = 1, .kind = QStringLiteral("文章"), .score = 90}.insert(),
-            StoredRun{.number = 2, .level = 3, .kind = QStringLiteral("単語"), .score = 140}.insert(),
-            StoredRun{.number = 3, .level = 3, .kind = QStringLiteral("ﾗﾝﾀﾞﾑ"), .score = 70}.insert(),
-            StoredRun{.number = 4, .level = 3, .kind = QStringLiteral("ﾗﾝﾀﾞﾑ"), .clear = QStringLiteral("Time Out"),
-                      .score = 300}.insert()};
+    return {
+        test::userInsert(1, QStringLiteral("たろう")),
+        StoredRun{.number = 1, .level = 1, .kind = QStringLiteral("文章"), .score = 90}.insert(),
+        StoredRun{.number = 2, .level = 3, .kind = QStringLiteral("単語"), .score = 140}.insert(),
+        StoredRun{.number = 3, .level = 3, .kind = QStringLiteral("ﾗﾝﾀﾞﾑ"), .score = 70}.insert(),
+        StoredRun{
+            .number = 4, .level = 3, .kind = QStringLiteral("ﾗﾝﾀﾞﾑ"), .clear = QStringLiteral("Time Out"), .score = 300}
+            .insert()};
 }
 
 class FrmSendEndToEnd : public ::testing::Test {
@@ -177,7 +179,8 @@ TEST_F(FrmSendEndToEnd, ABlankBoxIsReportedAndTheScreenStaysForCorrection) {
 }
 
 TEST_F(FrmSendEndToEnd, ARefusalShowsTheServersMessageAndLinkInTheMessageWindow) {
-    server.script(Server::Reply::http(200, test::toCp932Bytes("NG:IDかパスワードが違います<A>http://r.example/typing/passsend.asp")));
+    server.script(Server::Reply::http(
+        200, test::toCp932Bytes("NG:IDかパスワードが違います<A>http://r.example/typing/passsend.asp")));
     FrmSend* send = openSend();
     type(send->txtUserID(), QStringLiteral("taro"));
     type(send->txtPassword(), QStringLiteral("wrong"));

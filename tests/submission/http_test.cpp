@@ -33,12 +33,17 @@ protected:
     // The request as this client puts it on the wire.
     QByteArray expectedRequest(const QByteArray& body, bool form = true) const {
         return "POST /typing/regist.asp HTTP/1.0\r\n"
-               "Host: " + host() + "\r\n"
+               "Host: " +
+               host() +
+               "\r\n"
                "User-Agent: quenor HTTP Agent\r\n" +
                QByteArray(form ? "Content-Type: application/x-www-form-urlencoded\r\n" : "") +
                "Pragma: no-cache\r\n"
-               "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-               "\r\n" + body;
+               "Content-Length: " +
+               QByteArray::number(body.size()) +
+               "\r\n"
+               "\r\n" +
+               body;
     }
 
     Server server;
@@ -101,12 +106,10 @@ TEST_F(HttpTest, EveryReplyValueIsKeptFromTheLastSuccessfulSend) {
     EXPECT_EQ(http.LastModified(), QStringLiteral("Sat, 12 Dec 2026 10:00:00 GMT"));
     EXPECT_EQ(http.Forwarded(), QStringLiteral("for=127.0.0.1"));
     EXPECT_EQ(http.Server(), QStringLiteral("TestServer/1.0"));
-    const QString lines[] = {QStringLiteral("HTTP/1.0 200 OK"),
-                             QStringLiteral("Content-Type: text/html; charset=Shift_JIS"),
-                             QStringLiteral("Server: TestServer/1.0"),
-                             QStringLiteral("Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT"),
-                             QStringLiteral("Forwarded: for=127.0.0.1"),
-                             QStringLiteral("Content-Length: ") + http.ContentLength()};
+    const QString lines[] = {
+        QStringLiteral("HTTP/1.0 200 OK"),          QStringLiteral("Content-Type: text/html; charset=Shift_JIS"),
+        QStringLiteral("Server: TestServer/1.0"),   QStringLiteral("Last-Modified: Sat, 12 Dec 2026 10:00:00 GMT"),
+        QStringLiteral("Forwarded: for=127.0.0.1"), QStringLiteral("Content-Length: ") + http.ContentLength()};
     QString raw, crlf;
     for (const QString& l : lines) {
         raw += l + QChar(0);
@@ -145,8 +148,8 @@ TEST_F(HttpTest, ALongBodyArrivingInPiecesIsDecodedAsOneText) {
     server.script(reply);
     connect();
     ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
-    EXPECT_EQ(http.HTML(), QString::fromLatin1(head) + QStringLiteral("あ") + QString(3000, u'y') +
-                               QStringLiteral("終わり"));
+    EXPECT_EQ(http.HTML(),
+              QString::fromLatin1(head) + QStringLiteral("あ") + QString(3000, u'y') + QStringLiteral("終わり"));
 }
 
 TEST_F(HttpTest, ASilentServerEndsInAFailedSendAfterTheTimeOut) {

@@ -1,9 +1,9 @@
 // Random inputs for the reply reader and the form encoder: no crash, and the
 // properties that every answer must have hold for each of them.
+#include "core/SqlLiterals.h"
 #include "submission/Cp932.h"
 #include "submission/FormEncoding.h"
 #include "submission/ReplyProtocol.h"
-#include "core/SqlLiterals.h"
 
 #include <QRegularExpression>
 
@@ -24,10 +24,10 @@ public:
 
     QString next() {
         static const QString pieces[] = {
-            QStringLiteral(":"),  QStringLiteral("<A>"), QStringLiteral("<a>"), QStringLiteral(" "),
-            QStringLiteral("OK"), QStringLiteral("NG"),  QStringLiteral("ERR"), QStringLiteral("\r\n"),
+            QStringLiteral(":"),  QStringLiteral("<A>"),  QStringLiteral("<a>"), QStringLiteral(" "),
+            QStringLiteral("OK"), QStringLiteral("NG"),   QStringLiteral("ERR"), QStringLiteral("\r\n"),
             QStringLiteral("あ"), QStringLiteral("単語"), QStringLiteral("ｱ"),   QStringLiteral("～－①"),
-            QStringLiteral("é"),  QStringLiteral("\\"),  QStringLiteral("%"),   QStringLiteral("&="),
+            QStringLiteral("é"),  QStringLiteral("\\"),   QStringLiteral("%"),   QStringLiteral("&="),
         };
         std::uniform_int_distribution<int> length(0, 12);
         std::uniform_int_distribution<int> kind(0, 3);

@@ -27,15 +27,22 @@ struct RecordingScreens : SubmissionScreens {
 // たろう has cleared level 1 単語 and 文章 and level 3 ﾗﾝﾀﾞﾑ; everything
 // else is a time-out, a lower score or another user's run.
 QStringList storedRuns() {
-    return {test::userInsert(1, QStringLiteral("たろう")), test::userInsert(2, QStringLiteral("じろう")),
-            StoredRun{.number = 1, .level = 1, .kind = QStringLiteral("単語"), .score = 120}.insert(),
-            StoredRun{.number = 2, .level = 1, .kind = QStringLiteral("単語"), .score = 80}.insert(),
-            StoredRun{.number = 3, .level = 1, .kind = QStringLiteral("文章"), .score = 95}.insert(),
-            StoredRun{.number = 4, .level = 2, .kind = QStringLiteral("単語"), .clear = QStringLiteral("Time Out"),
-                      .score = 60}.insert(),
-            StoredRun{.number = 5, .level = 3, .kind = QStringLiteral("ﾗﾝﾀﾞﾑ"), .score = 210,
-                      .date = QStringLiteral("2026-12-10")}.insert(),
-            StoredRun{.number = 1, .user = 2, .level = 5, .kind = QStringLiteral("単語"), .score = 999}.insert()};
+    return {
+        test::userInsert(1, QStringLiteral("たろう")),
+        test::userInsert(2, QStringLiteral("じろう")),
+        StoredRun{.number = 1, .level = 1, .kind = QStringLiteral("単語"), .score = 120}.insert(),
+        StoredRun{.number = 2, .level = 1, .kind = QStringLiteral("単語"), .score = 80}.insert(),
+        StoredRun{.number = 3, .level = 1, .kind = QStringLiteral("文章"), .score = 95}.insert(),
+        StoredRun{
+            .number = 4, .level = 2, .kind = QStringLiteral("単語"), .clear = QStringLiteral("Time Out"), .score = 60}
+            .insert(),
+        StoredRun{.number = 5,
+                  .level = 3,
+                  .kind = QStringLiteral("ﾗﾝﾀﾞﾑ"),
+                  .score = 210,
+                  .date = QStringLiteral("2026-12-10")}
+            .insert(),
+        StoredRun{.number = 1, .user = 2, .level = 5, .kind = QStringLiteral("単語"), .score = 999}.insert()};
 }
 
 class SubmissionFlowTest : public ::testing::Test {
@@ -45,7 +52,9 @@ protected:
         Connection::open().execute(test::serverUpdate(QStringLiteral("127.0.0.1"), server.port()));
         cHttp::setDefaultTimeouts(2000ms, 5000ms);
     }
-    ~SubmissionFlowTest() override { cHttp::setDefaultTimeouts(cHttp::DefaultConnectTimeout, cHttp::DefaultTotalTimeout); }
+    ~SubmissionFlowTest() override {
+        cHttp::setDefaultTimeouts(cHttp::DefaultConnectTimeout, cHttp::DefaultTotalTimeout);
+    }
 
     void submit(const QString& userName = QStringLiteral("たろう")) {
         cHttp client;
@@ -84,7 +93,8 @@ TEST_F(SubmissionFlowTest, EachBestClearedResultIsPostedInLevelAndKindOrderThenT
     EXPECT_EQ(requests[0],
               "POST /typing/regist.asp HTTP/1.0\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) +
                   "\r\nUser-Agent: quenor HTTP Agent\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                  "Pragma: no-cache\r\nContent-Length: " + QByteArray::number(firstBody.size()) + "\r\n\r\n" + firstBody);
+                  "Pragma: no-cache\r\nContent-Length: " +
+                  QByteArray::number(firstBody.size()) + "\r\n\r\n" + firstBody);
 
     struct Expected {
         const char* type;
@@ -92,9 +102,8 @@ TEST_F(SubmissionFlowTest, EachBestClearedResultIsPostedInLevelAndKindOrderThenT
         const char* score;
         const char* date;
     };
-    const Expected expected[] = {{"単語", "1", "120", "2026/12/01"},
-                                 {"文章", "1", "95", "2026/12/01"},
-                                 {"ﾗﾝﾀﾞﾑ", "3", "210", "2026/12/10"}};
+    const Expected expected[] = {
+        {"単語", "1", "120", "2026/12/01"}, {"文章", "1", "95", "2026/12/01"}, {"ﾗﾝﾀﾞﾑ", "3", "210", "2026/12/10"}};
     const auto bodies = server.bodies();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -116,7 +125,8 @@ TEST_F(SubmissionFlowTest, EachBestClearedResultIsPostedInLevelAndKindOrderThenT
     EXPECT_EQ(fake.messages.shown[0].title, QStringLiteral("Quenor Typing"));
     ASSERT_EQ(fake.url.opened.size(), 1);
     const QUrl page = fake.url.opened[0];
-    EXPECT_EQ(page.toString(QUrl::RemoveQuery), QStringLiteral("http://127.0.0.1:%1/typing/login.asp").arg(server.port()));
+    EXPECT_EQ(page.toString(QUrl::RemoveQuery),
+              QStringLiteral("http://127.0.0.1:%1/typing/login.asp").arg(server.port()));
     const QUrlQuery query(page);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("ctlCmd")), QStringLiteral("*"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("ctlID")), QStringLiteral("taro"));
@@ -143,18 +153,41 @@ TEST_F(SubmissionFlowTest, TheFirstReplyThatIsNotOkEndsTheSubmissionWithItsRepor
     };
     const QString failed = QStringLiteral("送信中にエラーが発生しました。\r\n");
     const Case cases[] = {
-        {"refused with a link", Server::Reply::http(200, test::toCp932Bytes("NG:IDが違います<A>http://r/typing/newuser.asp")), {},
-         {{QStringLiteral("IDが違います"), QStringLiteral("http://r/typing/newuser.asp")}}, 1},
-        {"refused without a link", Server::Reply::http(200, test::toCp932Bytes("NG:締め切りました")), {},
-         {{QStringLiteral("締め切りました"), QString()}}, 1},
-        {"server error", Server::Reply::http(200, test::toCp932Bytes("ERR:データベースエラー")),
-         {QStringLiteral("データベースエラー")}, {}, 1},
-        {"empty body", Server::Reply::http(200, ""), {failed + QStringLiteral("送信先サーバから応答がありませんでした。")}, {}, 1},
-        {"no colon", Server::Reply::http(200, "<html>hello</html>"),
-         {failed + QStringLiteral("送信先サーバから応答がありませんでした。")}, {}, 1},
-        {"unknown code", Server::Reply::http(200, "WAIT:later"),
-         {failed + QStringLiteral("送信先サーバから応答がありませんでした。")}, {}, 1},
-        {"status 404", Server::Reply::http(404, "OK:"), {failed + QStringLiteral("送信先のページがみつかりませんでした。")}, {}, 0},
+        {"refused with a link",
+         Server::Reply::http(200, test::toCp932Bytes("NG:IDが違います<A>http://r/typing/newuser.asp")),
+         {},
+         {{QStringLiteral("IDが違います"), QStringLiteral("http://r/typing/newuser.asp")}},
+         1},
+        {"refused without a link",
+         Server::Reply::http(200, test::toCp932Bytes("NG:締め切りました")),
+         {},
+         {{QStringLiteral("締め切りました"), QString()}},
+         1},
+        {"server error",
+         Server::Reply::http(200, test::toCp932Bytes("ERR:データベースエラー")),
+         {QStringLiteral("データベースエラー")},
+         {},
+         1},
+        {"empty body",
+         Server::Reply::http(200, ""),
+         {failed + QStringLiteral("送信先サーバから応答がありませんでした。")},
+         {},
+         1},
+        {"no colon",
+         Server::Reply::http(200, "<html>hello</html>"),
+         {failed + QStringLiteral("送信先サーバから応答がありませんでした。")},
+         {},
+         1},
+        {"unknown code",
+         Server::Reply::http(200, "WAIT:later"),
+         {failed + QStringLiteral("送信先サーバから応答がありませんでした。")},
+         {},
+         1},
+        {"status 404",
+         Server::Reply::http(404, "OK:"),
+         {failed + QStringLiteral("送信先のページがみつかりませんでした。")},
+         {},
+         0},
         {"silent server", Server::Reply::neverAnswers(), {failed + QStringLiteral("ﾘｸｴｽﾄ送信失敗")}, {}, 0},
     };
     for (const auto& c : cases) {

@@ -89,6 +89,8 @@ FakePlatform::~FakePlatform() {
     resetGlobalState();
 }
 
-void FakePlatform::setProgramFolder(const QString& folder) { platform().programFolder = folder; }
+void FakePlatform::setProgramFolder(const QString& folder) {
+    platform().programFolder = folder;
+}
 
 }  // namespace quenor::test

@@ -33,10 +33,16 @@ TempProgramFolder::TempProgramFolder(const QStringList& extraStatements, bool co
     }
 }
 
-QString TempProgramFolder::file(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }
+QString TempProgramFolder::file(const QString& relative) const {
+    return QDir(dir_.path()).filePath(relative);
+}
 
-QString builtProgramFolder() { return QStringLiteral(QUENOR_PROGRAM_DIR); }
+QString builtProgramFolder() {
+    return QStringLiteral(QUENOR_PROGRAM_DIR);
+}
 
-QString sourcePath(const QString& relative) { return QDir(QStringLiteral(QUENOR_SOURCE_DIR)).filePath(relative); }
+QString sourcePath(const QString& relative) {
+    return QDir(QStringLiteral(QUENOR_SOURCE_DIR)).filePath(relative);
+}
 
 }  // namespace quenor::test

@@ -12,10 +12,9 @@ namespace quenor::test {
 
 // Every picture of pic/Typ the typing screen loads (levels 1 to 10).
 inline QStringList typPictureNames() {
-    QStringList names{QStringLiteral("FSTD"),  QStringLiteral("FTOUT"), QStringLiteral("KBD30"),
-                      QStringLiteral("KBD31"), QStringLiteral("KBD2"),  QStringLiteral("KBD1"),
-                      QStringLiteral("HNDL"),  QStringLiteral("HNDLm"), QStringLiteral("HNDR"),
-                      QStringLiteral("HNDRm")};
+    QStringList names{QStringLiteral("FSTD"), QStringLiteral("FTOUT"), QStringLiteral("KBD30"), QStringLiteral("KBD31"),
+                      QStringLiteral("KBD2"), QStringLiteral("KBD1"),  QStringLiteral("HNDL"),  QStringLiteral("HNDLm"),
+                      QStringLiteral("HNDR"), QStringLiteral("HNDRm")};
     for (int i = 0; i <= 2; ++i) names << QStringLiteral("TOUT%1").arg(i);
     for (int i = 0; i <= 3; ++i) names << QStringLiteral("KLS%1").arg(i) << QStringLiteral("KLA%1").arg(i);
     for (int i = 0; i <= 5; ++i) names << QStringLiteral("BOM%1").arg(i);

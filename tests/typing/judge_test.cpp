@@ -75,8 +75,8 @@ TEST(TypingJudge, KeysAreComparedExactlyWithoutFoldingCaseOrWidth) {
         qint16 result;
     };
     const Case cases[] = {
-        {QStringLiteral("a"), u'a', 0}, {QStringLiteral("a"), u'A', 1}, {QStringLiteral("A"), u'a', 1},
-        {QStringLiteral(" "), u' ', 0}, {QStringLiteral("1"), u'!', 1}, {QStringLiteral("a"), QChar(0xFF41), 1},
+        {QStringLiteral("a"), u'a', 0},  {QStringLiteral("a"), u'A', 1},   {QStringLiteral("A"), u'a', 1},
+        {QStringLiteral(" "), u' ', 0},  {QStringLiteral("1"), u'!', 1},   {QStringLiteral("a"), QChar(0xFF41), 1},
         {QStringLiteral("\""), u'"', 0}, {QStringLiteral("\\"), u'\\', 0},
     };
     for (const auto& c : cases) {
@@ -154,7 +154,7 @@ TEST(TypingJudge, MissCountingByCode) {
         std::array<int, 3> counts;  // char misses, word misses, surplus
     };
     const Case cases[] = {
-        {"a", 0, false, false, {0, 0, 0}}, {" ", 0, false, true, {0, 0, 0}}, {" ", 1, false, true, {0, 0, 0}},
+        {"a", 0, false, false, {0, 0, 0}}, {" ", 0, false, true, {0, 0, 0}},  {" ", 1, false, true, {0, 0, 0}},
         {"a", 2, true, false, {1, 1, 0}},  {"a", 2, false, false, {1, 0, 0}}, {" ", 2, true, true, {1, 0, 0}},
         {"a", 3, false, false, {0, 0, 1}},
     };

@@ -1,6 +1,6 @@
 #include "typing/KeyGuide.h"
-#include "typing/KeyTable.h"
 #include "support/TestProgram.h"
+#include "typing/KeyTable.h"
 
 #include <QDir>
 
@@ -44,13 +44,8 @@ TEST_F(KeyGuideTest, TheExpectedKeyAndItsShiftKeysLightAndNothingElse) {
         QList<int> entries;
     };
     const Case cases[] = {
-        {u'a', {26}},
-        {u'A', {26, 49, 50}},
-        {u' ', {0}},
-        {u'\\', {13, 48}},
-        {u'_', {48, 49, 50}},
-        {u'|', {13, 49, 50}},
-        {QChar(0x3042), {0, 49, 50}},  // not on the keyboard: space bar and Shift
+        {u'a', {26}},         {u'A', {26, 49, 50}},         {u' ', {0}}, {u'\\', {13, 48}}, {u'_', {48, 49, 50}},
+        {u'|', {13, 49, 50}}, {QChar(0x3042), {0, 49, 50}},  // not on the keyboard: space bar and Shift
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString(c.expected).toStdString());
@@ -92,7 +87,9 @@ TEST(KeyGuidePictures, OnTheShippedKeyboardsOnlyTheLitKeysChange) {
     for (int y = 0; y < base.height(); ++y)
         for (int x = 0; x < base.width(); ++x) {
             const QPoint p(x, y);
-            const QImage& from = inside(14, p) ? wrong : (inside(26, p) || inside(49, p) || inside(50, p)) ? expected : base;
+            const QImage& from = inside(14, p)                                       ? wrong
+                                 : (inside(26, p) || inside(49, p) || inside(50, p)) ? expected
+                                                                                     : base;
             if (guide.composite().pixel(p) != from.pixel(p)) ++mismatches;
         }
     EXPECT_EQ(mismatches, 0);

@@ -77,11 +77,10 @@ TEST(TypingRecord, RatesSpeedsAndScoreFollowTheCounters) {
         // 81 words in two minutes without a miss: Int(10 * (40.5 + 30)).
         {"clean run", 400, 81, 0, 0, 0, 120, true, true, 0, 100, 100, 400.f / 120, 40.5f, 705, 0, "ﾗﾝﾀﾞﾑ"},
         // A time-out inside a clean word: one more word miss, the word not counted as typed.
-        {"unfinished clean word", 30, 6, 0, 0, 0, 60, false, true, 2, 100, 5.f / 6 * 100, 0.5f, 5, 291, 1,
-         "文章"},
+        {"unfinished clean word", 30, 6, 0, 0, 0, 60, false, true, 2, 100, 5.f / 6 * 100, 0.5f, 5, 291, 1, "文章"},
         // Inside a word whose miss is already counted: no second miss.
-        {"unfinished missed word", 30, 6, 1, 0, 1, 60, false, false, 2, 29.f / 30 * 100, 5.f / 6 * 100,
-         0.5f, 5, 291, 1, "文章"},
+        {"unfinished missed word", 30, 6, 1, 0, 1, 60, false, false, 2, 29.f / 30 * 100, 5.f / 6 * 100, 0.5f, 5, 291, 1,
+         "文章"},
         // Right after the last letter of a word: neither.
         {"finished word", 30, 6, 0, 0, 0, 60, true, false, 1, 100, 100, 0.5f, 6, 360, 0, "単語"},
         {"no keys judged", 0, 0, 0, 0, 0, 5, true, true, 0, 0, 0, 0, 0, 0, 0, "ﾗﾝﾀﾞﾑ"},
@@ -136,11 +135,10 @@ TEST(TypingRecord, KeyIntervalsKeepTheFirstFastestAndSlowestKey) {
         qint32 slowMs;
     };
     const Step steps[] = {
-        {'a', 5000, "", "", 0, "", "", 0},         // first key: no interval
+        {'a', 5000, "", "", 0, "", "", 0},          // first key: no interval
         {'b', 5200, "b", "a", 200, "b", "a", 200},  // second key: both extremes
         {'c', 5400, "b", "a", 200, "b", "a", 200},  // a tie keeps the earlier key
-        {'d', 5500, "d", "c", 100, "b", "a", 200},
-        {'e', 5900, "d", "c", 100, "e", "d", 400},
+        {'d', 5500, "d", "c", 100, "b", "a", 200}, {'e', 5900, "d", "c", 100, "e", "d", 400},
         {'f', 6300, "d", "c", 100, "e", "d", 400},
     };
     typResult r;
@@ -193,8 +191,9 @@ protected:
 
     QVariant stored(qint16 user, qint16 number, const QString& column) {
         QVariant v;
-        gbDLookUp(QStringLiteral("SELECT %1 FROM T30_成績 WHERE UserID=%2 AND 回数=%3").arg(column).arg(user).arg(number),
-                  &v);
+        gbDLookUp(
+            QStringLiteral("SELECT %1 FROM T30_成績 WHERE UserID=%2 AND 回数=%3").arg(column).arg(user).arg(number),
+            &v);
         return v;
     }
 };
@@ -234,8 +233,9 @@ TEST_F(TypingRecordStore, TheStoredRowHoldsTheRecordsValues) {
 
 TEST_F(TypingRecordStore, AFailedInsertLeavesTheRecordAndTheTableAsTheyWere) {
     // The table refuses every new row.
-    Connection::open().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T30_成績 "
-                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Connection::open().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T30_成績 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     typResult r = workedExample();
     EXPECT_FALSE(mbResultSet(r, factsOf(3, 1, 2, 5)));
     EXPECT_EQ(r.回数, 0);

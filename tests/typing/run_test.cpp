@@ -163,9 +163,9 @@ TEST_F(TypingRun, ARunTimesOutOnTheFirstTickAfterItsLimit) {
                                      QStringLiteral("play SE3Bom1.wav"), QStringLiteral("play SE3Bom2.wav")}));
     EXPECT_EQ(view.kael.last(), QStringLiteral("KLS2"));
     EXPECT_EQ(fake.sleep.pauses, (QList<qint32>{2500, 1000, 1000, 1000, 1000}));
-    EXPECT_EQ(view.events, (QStringList{QStringLiteral("repaint"), QStringLiteral("timeOutBegin"),
-                                        QStringLiteral("TOUT0"), QStringLiteral("TOUT1"), QStringLiteral("TOUT2"),
-                                        QStringLiteral("result")}));
+    EXPECT_EQ(view.events,
+              (QStringList{QStringLiteral("repaint"), QStringLiteral("timeOutBegin"), QStringLiteral("TOUT0"),
+                           QStringLiteral("TOUT1"), QStringLiteral("TOUT2"), QStringLiteral("result")}));
     // The music is not restarted by the tick that ended the run.
     EXPECT_TRUE(fake.audio.callsNamed().filter(QStringLiteral("BGM31")).filter(QStringLiteral("play")).isEmpty());
 }

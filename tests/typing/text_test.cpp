@@ -152,8 +152,8 @@ TEST(TypingText, ThePainterShowsEachStateInItsColour) {
     QSet<QRgb> seen;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y) & 0xFFFFFF);
-    for (const QColor& c : {textColour::Green, textColour::Red, textColour::Orange, textColour::Grey,
-                            textColour::White, QColor(0x1D, 0x2B, 0x3A)})
+    for (const QColor& c : {textColour::Green, textColour::Red, textColour::Orange, textColour::Grey, textColour::White,
+                            QColor(0x1D, 0x2B, 0x3A)})
         EXPECT_TRUE(seen.contains(c.rgb() & 0xFFFFFF)) << c.name().toStdString();
     EXPECT_FALSE(seen.contains(textColour::DarkRed.rgb() & 0xFFFFFF));
 }

@@ -18,9 +18,13 @@ Screen::Screen(const QString& formName, const QString& caption, QSize pixels, Qt
     setFont(japaneseFont(12));
 }
 
-Screen::~Screen() { leaveModal(); }
+Screen::~Screen() {
+    leaveModal();
+}
 
-void Screen::runLoad() { loaded_ = formLoad(); }
+void Screen::runLoad() {
+    loaded_ = formLoad();
+}
 
 void Screen::runUnload() {
     if (unloaded_) return;

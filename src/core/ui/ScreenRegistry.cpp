@@ -10,7 +10,9 @@ ScreenRegistry& ScreenRegistry::instance() {
     return registry;
 }
 
-void ScreenRegistry::define(const QString& formName, Factory factory) { factories_[formName] = std::move(factory); }
+void ScreenRegistry::define(const QString& formName, Factory factory) {
+    factories_[formName] = std::move(factory);
+}
 
 Screen* ScreenRegistry::find(const QString& formName) const {
     for (const auto& s : loaded_)
@@ -36,7 +38,9 @@ void ScreenRegistry::unload(Screen* screen) {
     if (wasLoaded) endProgramIfEmpty();
 }
 
-void ScreenRegistry::unload(const QString& formName) { unload(find(formName)); }
+void ScreenRegistry::unload(const QString& formName) {
+    unload(find(formName));
+}
 
 QList<Screen*> ScreenRegistry::loadedScreens() const {
     QList<Screen*> out;
@@ -68,14 +72,15 @@ void ScreenRegistry::reset() {
     onProgramEnd_ = nullptr;
 }
 
-void gzUnloadAll() { ScreenRegistry::instance().unloadAll(); }
+void gzUnloadAll() {
+    ScreenRegistry::instance().unloadAll();
+}
 
 void gzCenterForm(QWidget& form) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect display = screen->geometry();
-    form.move(display.x() + (display.width() - form.width()) / 2,
-              display.y() + (display.height() - form.height()) / 2);
+    form.move(display.x() + (display.width() - form.width()) / 2, display.y() + (display.height() - form.height()) / 2);
 }
 
 }  // namespace quenor
