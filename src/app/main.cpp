@@ -1,6 +1,7 @@
 // The composition root: the one place where real devices meet the ports.
 #include "app/Main.h"
 #include "app/ProductionPorts.h"
+#include "app/StartDatabase.h"
 #include "core/Platform.h"
 #include "core/ui/QtMessageBox.h"
 #include "core/ui/ScreenRegistry.h"
@@ -8,8 +9,26 @@
 #include "sound/SdlAudioBackend.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+#include <cstring>
+
+namespace {
+// `--paths` prints every folder and file the program uses (for support) and
+// needs no display.
+bool wantsPaths(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--paths") == 0) return true;
+    return false;
+}
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    if (wantsPaths(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QTextStream(stdout) << quenor::describeDataPaths(quenor::currentDataPaths());
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenor Typing"));
 
@@ -31,8 +50,11 @@ int main(int argc, char* argv[]) {
     p.url = &url;
     p.audio = &audio;
     p.printer = &printer;
-    p.programFolder = QCoreApplication::applicationDirPath();
+    const quenor::DataPaths paths = quenor::currentDataPaths();
+    p.programFolder = paths.programFolder;
+    p.dataFolder = paths.dataFolder;
     quenor::installPlatform(p);
+    if (!quenor::mbPrepareDatabase(paths)) return 1;
 
     auto& screens = quenor::ScreenRegistry::instance();
     screens.setProgramEndHandler([] { QCoreApplication::exit(0); });

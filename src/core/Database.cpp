@@ -204,9 +204,9 @@ void Connection::close() {
     open_ = false;
 }
 
-Recordset Connection::openRecordset(const QString& statement) {
-    if (!open_) throw AppError(err::NotADatabase, QStringLiteral("データベースが開かれていません。"));
-    sqlite3* db = physical();
+namespace {
+
+Recordset queryOn(sqlite3* db, const QString& statement) {
     Statement stmt;
     prepare(db, statement, stmt);
     QStringList columns;
@@ -224,28 +224,104 @@ Recordset Connection::openRecordset(const QString& statement) {
     return Recordset(std::move(columns), std::move(rows));
 }
 
-void Connection::execute(const QString& statement) {
-    if (!open_) throw AppError(err::NotADatabase, QStringLiteral("データベースが開かれていません。"));
-    sqlite3* db = physical();
+// Returns the rows the statement changed.
+int executeOn(sqlite3* db, const QString& statement) {
     Statement stmt;
     prepare(db, statement, stmt);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt.handle)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) throw sqlError(db, rc);
-    recordsAffected_ = sqlite3_changes(db);
+    return sqlite3_changes(db);
+}
+
+}  // namespace
+
+Recordset Connection::openRecordset(const QString& statement) {
+    if (!open_) throw AppError(err::NotADatabase, QStringLiteral("データベースが開かれていません。"));
+    return queryOn(physical(), statement);
+}
+
+void Connection::execute(const QString& statement) {
+    if (!open_) throw AppError(err::NotADatabase, QStringLiteral("データベースが開かれていません。"));
+    recordsAffected_ = executeOn(physical(), statement);
+}
+
+SqlSession SqlSession::program() {
+    return SqlSession(physical(), false);
+}
+
+SqlSession SqlSession::create(const QString& path, const QString& password) {
+    const QByteArray native = QFile::encodeName(path);
+    if (QFileInfo::exists(path))
+        throw AppError(err::FileInUse, QStringLiteral("ファイル '%1' は既にあります。").arg(path));
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        AppError error = sqlError(db, rc);
+        sqlite3_close(db);
+        throw error;
+    }
+    applyKey(db, password);
+    return SqlSession(db, true);
+}
+
+SqlSession::SqlSession(SqlSession&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), owned_(std::exchange(other.owned_, false)) {}
+
+SqlSession::~SqlSession() {
+    close();
+}
+
+void SqlSession::close() {
+    if (owned_ && db_) sqlite3_close(db_);
+    db_ = nullptr;
+    owned_ = false;
+}
+
+void SqlSession::execute(const QString& statement) {
+    if (!db_) throw AppError(err::NotADatabase, QStringLiteral("データベースが開かれていません。"));
+    executeOn(db_, statement);
+}
+
+Recordset SqlSession::query(const QString& statement) {
+    if (!db_) throw AppError(err::NotADatabase, QStringLiteral("データベースが開かれていません。"));
+    return queryOn(db_, statement);
+}
+
+void SqlSession::transaction(const std::function<void()>& work) {
+    if (!db_) throw AppError(err::NotADatabase, QStringLiteral("データベースが開かれていません。"));
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw sqlError(db_, rc);
+    try {
+        work();
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throw sqlError(db_, rc);
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 QString databasePath() {
-    return programPath(QStringLiteral("typDB.db"));
+    return dataPath(QStringLiteral("typDB.db"));
+}
+
+QString settingsPath() {
+    return dataPath(QStringLiteral("quenor.ini"));
+}
+
+QString passwordInSettings(const QString& iniPath) {
+    if (!QFileInfo::exists(iniPath)) return {};
+    QSettings ini(iniPath, QSettings::IniFormat);
+    return ini.value(QStringLiteral("database/password")).toString();
 }
 
 QString databasePassword() {
-    const QString iniPath = programPath(QStringLiteral("quenor.ini"));
+    const QString iniPath = settingsPath();
     if (!QFileInfo::exists(iniPath))
         throw AppError(err::Settings, QStringLiteral("設定ファイル '%1' が見つかりません。").arg(iniPath));
-    QSettings ini(iniPath, QSettings::IniFormat);
-    const QString password = ini.value(QStringLiteral("database/password")).toString();
+    const QString password = passwordInSettings(iniPath);
     if (password.isEmpty())
         throw AppError(err::Settings,
                        QStringLiteral("設定ファイル '%1' にデータベースのパスワードがありません。").arg(iniPath));
@@ -259,39 +335,15 @@ void releaseDatabase() {
 void createEncryptedDatabase(const QString& path, const QString& password, const QStringList& statements) {
     const QString temporary = path + QStringLiteral(".new");
     QFile::remove(temporary);
-    sqlite3* db = nullptr;
-    auto fail = [&](int rc) {
-        AppError error = sqlError(db, rc);
-        sqlite3_close(db);
+    try {
+        SqlSession file = SqlSession::create(temporary, password);
+        file.transaction([&] {
+            for (const QString& statement : statements) file.execute(statement);
+        });
+    } catch (...) {
         QFile::remove(temporary);
-        throw error;
-    };
-    int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc != SQLITE_OK) fail(rc);
-    applyKey(db, password);
-    if ((rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK) fail(rc);
-    for (const QString& statement : statements) {
-        Statement stmt;
-        try {
-            prepare(db, statement, stmt);
-        } catch (const AppError&) {
-            sqlite3_finalize(stmt.handle);
-            stmt.handle = nullptr;
-            sqlite3_close(db);
-            QFile::remove(temporary);
-            throw;
-        }
-        while ((rc = sqlite3_step(stmt.handle)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            sqlite3_finalize(stmt.handle);
-            stmt.handle = nullptr;
-            fail(rc);
-        }
+        throw;
     }
-    if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) fail(rc);
-    sqlite3_close(db);
     if (!QFile::rename(temporary, path)) {
         QFile::remove(temporary);
         throw AppError(err::FileInUse, QStringLiteral("ファイル '%1' を作成できません。").arg(path));

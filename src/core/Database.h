@@ -6,8 +6,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+struct sqlite3;
 
 namespace quenor {
 
@@ -80,10 +83,50 @@ private:
     int recordsAffected_ = 0;
 };
 
-// The database file of the program folder.
+// A direct handle on one SQLCipher file for the steps that shape the file
+// itself: making it, moving its schema to a newer version, replacing its
+// problem material. Unlike the program's connections it can run several
+// statements as one transaction.
+class SqlSession {
+public:
+    // The program's typDB.db through the process's physical connection
+    // (same key, same lock as every Connection). Throws AppError.
+    static SqlSession program();
+    // A new keyed file at `path`; an existing file there is an error.
+    // Throws AppError.
+    static SqlSession create(const QString& path, const QString& password);
+
+    SqlSession(SqlSession&&) noexcept;
+    SqlSession& operator=(SqlSession&&) = delete;
+    SqlSession(const SqlSession&) = delete;
+    SqlSession& operator=(const SqlSession&) = delete;
+    ~SqlSession();
+
+    // One statement of any kind (DDL, PRAGMA, INSERT ...). Throws AppError.
+    void execute(const QString& statement);
+    Recordset query(const QString& statement);
+    // Runs `work` between BEGIN IMMEDIATE and COMMIT. When `work` throws, or
+    // the commit fails, everything it did is rolled back and the error goes
+    // on to the caller.
+    void transaction(const std::function<void()>& work);
+    // Closes an owned file (a no-op for the program's shared connection).
+    void close();
+
+private:
+    SqlSession(sqlite3* db, bool owned) : db_(db), owned_(owned) {}
+    sqlite3* db_ = nullptr;
+    bool owned_ = false;
+};
+
+// The database file of the data folder.
 QString databasePath();
+// The settings file of the data folder (quenor.ini).
+QString settingsPath();
 // The password from quenor.ini ([database] password). Throws AppError.
 QString databasePassword();
+// The password a settings file names, or an empty text when the file or the
+// value is missing.
+QString passwordInSettings(const QString& iniPath);
 // Ends the process's physical connection and frees the file lock (tests and
 // the database tool use this; the program keeps it until it ends).
 void releaseDatabase();

@@ -23,4 +23,9 @@ QString programPath(const QString& relative) {
     return QDir(current().programFolder).filePath(relative);
 }
 
+QString dataPath(const QString& relative) {
+    const Platform& p = current();
+    return QDir(p.dataFolder.isEmpty() ? p.programFolder : p.dataFolder).filePath(relative);
+}
+
 }  // namespace quenor

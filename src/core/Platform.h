@@ -70,7 +70,8 @@ struct Platform {
     UrlPort* url = nullptr;
     AudioBackend* audio = nullptr;
     PrinterPort* printer = nullptr;
-    QString programFolder;  // the folder of the executable: typDB.db, SOUND/, pic/
+    QString programFolder;  // read-only program data: SOUND/, pic/, material/
+    QString dataFolder;     // the player's typDB.db and quenor.ini; empty: programFolder
 };
 
 Platform& platform();
@@ -78,5 +79,7 @@ void installPlatform(const Platform& p);
 
 // Path of a file below the program folder ("SOUND/SE1Click.wav").
 QString programPath(const QString& relative);
+// Path of a file below the data folder ("typDB.db").
+QString dataPath(const QString& relative);
 
 }  // namespace quenor

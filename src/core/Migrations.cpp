@@ -1,0 +1,116 @@
+#include "core/Migrations.h"
+
+#include <iterator>
+
+namespace quenor::schema {
+
+namespace {
+
+using Step = void (*)(SqlSession&);
+
+// Version 1: the problem tables carry the version of the material they hold.
+// A file made before knows no version (0), so any shipped material is newer.
+void toVersion1(SqlSession& db) {
+    db.execute(QStringLiteral("CREATE TABLE T01_MATERIAL (Version INTEGER NOT NULL)"));
+    db.execute(QStringLiteral("INSERT INTO T01_MATERIAL (Version) VALUES (0)"));
+}
+
+// kSteps[i] turns version i into version i + 1.
+constexpr Step kSteps[] = {
+    toVersion1,
+};
+
+const QStringList kProblemTables = {
+    QStringLiteral("T10_RANDAM"),
+    QStringLiteral("T11_WORD"),
+    QStringLiteral("T12_STORY"),
+    QStringLiteral("T40_タイムアウト"),
+};
+
+}  // namespace
+
+int latestVersion() {
+    return int(std::size(kSteps));
+}
+
+QStringList baseSchemaStatements() {
+    return {
+        QStringLiteral("CREATE TABLE T10_RANDAM (ID INTEGER PRIMARY KEY, 問題 TEXT)"),
+        QStringLiteral("CREATE TABLE T11_WORD (ID INTEGER PRIMARY KEY, 問題 TEXT, Difficulty INTEGER)"),
+        QStringLiteral("CREATE INDEX T11_WORD_Difficulty ON T11_WORD (Difficulty)"),
+        QStringLiteral("CREATE TABLE T12_STORY (ID INTEGER PRIMARY KEY, 問題 TEXT, Bunrui INTEGER, "
+                       "Difficulty INTEGER)"),
+        QStringLiteral("CREATE INDEX T12_STORY_Bunrui ON T12_STORY (Bunrui, Difficulty)"),
+        // User-ID lives in a 16-bit variable of the program.
+        QStringLiteral("CREATE TABLE T20_名前 ([User-ID] INTEGER PRIMARY KEY AUTOINCREMENT "
+                       "CHECK ([User-ID] BETWEEN 1 AND 32767), 名前 TEXT)"),
+        QStringLiteral("CREATE TABLE T30_成績 (回数 INTEGER, UserID INTEGER, 日付 DATE, 総文字数 INTEGER, "
+                       "入力文字数 INTEGER, 総単語数 INTEGER, 入力単語数 INTEGER, 文字ミス数 INTEGER, "
+                       "単語ミス数 INTEGER, 文字正解率 REAL, 単語正解率 REAL, [文字／秒] REAL, [単語／分] REAL, "
+                       "速いKey TEXT, 遅いKey TEXT, 余分Key INTEGER, 種別 TEXT, 総時間 INTEGER, Level INTEGER, "
+                       "Clear TEXT, Score REAL)"),
+        // (回数, UserID) identifies a run.
+        QStringLiteral("CREATE UNIQUE INDEX T30_成績_Run ON T30_成績 (UserID, 回数)"),
+        QStringLiteral("CREATE TABLE T40_タイムアウト (Mondai INTEGER, Level INTEGER, 時間 INTEGER)"),
+        QStringLiteral("CREATE TABLE T50_KANRIMST (KanriKey INTEGER PRIMARY KEY, BGMON INTEGER, SEON INTEGER, "
+                       "QMODE INTEGER, PreUserID INTEGER, SERVERNAME TEXT, PORTNO INTEGER, PATH TEXT)"),
+        QStringLiteral("INSERT INTO T50_KANRIMST (KanriKey, BGMON, SEON, QMODE, PreUserID, SERVERNAME, PORTNO, PATH) "
+                       "VALUES (0, 1, 1, 0, 0, 'localhost', 8080, '/typing/regist.asp')"),
+    };
+}
+
+int schemaVersion(SqlSession& db) {
+    Recordset rs = db.query(QStringLiteral("PRAGMA user_version"));
+    return rs.eof() ? 0 : rs.field(0).toInt();
+}
+
+int migrate(SqlSession& db) {
+    const int from = schemaVersion(db);
+    if (from > latestVersion())
+        throw AppError(err::OwnError,
+                       QStringLiteral("データベースの版 (%1) はこのプログラムの版 (%2) より新しいため使えません。"
+                                      "新しい版のプログラムを使ってください。")
+                           .arg(from)
+                           .arg(latestVersion()));
+    if (from == latestVersion()) return from;
+    try {
+        db.transaction([&] {
+            for (int version = from; version < latestVersion(); ++version) kSteps[version](db);
+            db.execute(QStringLiteral("PRAGMA user_version = %1").arg(latestVersion()));
+        });
+    } catch (const AppError& e) {
+        throw AppError(e.number(), QStringLiteral("データベースを版 %1 から版 %2 に更新できませんでした。"
+                                                  "データベースは元のままです。(%3)")
+                                       .arg(from)
+                                       .arg(latestVersion())
+                                       .arg(e.description()));
+    }
+    return from;
+}
+
+qint32 materialVersion(SqlSession& db) {
+    Recordset rs = db.query(QStringLiteral("SELECT Version FROM T01_MATERIAL"));
+    return rs.eof() ? 0 : qint32(rs.field(0).toLongLong());
+}
+
+void recordMaterialVersion(SqlSession& db, qint32 version) {
+    db.execute(QStringLiteral("DELETE FROM T01_MATERIAL"));
+    db.execute(QStringLiteral("INSERT INTO T01_MATERIAL (Version) VALUES (%1)").arg(version));
+}
+
+void replaceMaterial(SqlSession& db, const QStringList& materialStatements, qint32 version) {
+    try {
+        db.transaction([&] {
+            for (const QString& table : kProblemTables) db.execute(QStringLiteral("DELETE FROM ") + table);
+            for (const QString& statement : materialStatements) db.execute(statement);
+            recordMaterialVersion(db, version);
+        });
+    } catch (const AppError& e) {
+        throw AppError(e.number(), QStringLiteral("問題データを版 %1 に入れ替えられませんでした。"
+                                                  "問題データは前のままです。(%2)")
+                                       .arg(version)
+                                       .arg(e.description()));
+    }
+}
+
+}  // namespace quenor::schema

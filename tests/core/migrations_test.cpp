@@ -1,0 +1,231 @@
+#include "core/Migrations.h"
+#include "core/Database.h"
+#include "core/Schema.h"
+#include "support/FakePorts.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace quenor;
+
+namespace {
+
+// The tables of every earlier schema version, copied as text when the
+// version was current: a player's file of that version looks exactly so.
+struct VersionFixture {
+    int version;
+    QStringList statements;
+};
+
+const QStringList kVersion0 = {
+    QStringLiteral("CREATE TABLE T10_RANDAM (ID INTEGER PRIMARY KEY, 問題 TEXT)"),
+    QStringLiteral("CREATE TABLE T11_WORD (ID INTEGER PRIMARY KEY, 問題 TEXT, Difficulty INTEGER)"),
+    QStringLiteral("CREATE INDEX T11_WORD_Difficulty ON T11_WORD (Difficulty)"),
+    QStringLiteral("CREATE TABLE T12_STORY (ID INTEGER PRIMARY KEY, 問題 TEXT, Bunrui INTEGER, Difficulty INTEGER)"),
+    QStringLiteral("CREATE INDEX T12_STORY_Bunrui ON T12_STORY (Bunrui, Difficulty)"),
+    QStringLiteral("CREATE TABLE T20_名前 ([User-ID] INTEGER PRIMARY KEY AUTOINCREMENT "
+                   "CHECK ([User-ID] BETWEEN 1 AND 32767), 名前 TEXT)"),
+    QStringLiteral("CREATE TABLE T30_成績 (回数 INTEGER, UserID INTEGER, 日付 DATE, 総文字数 INTEGER, "
+                   "入力文字数 INTEGER, 総単語数 INTEGER, 入力単語数 INTEGER, 文字ミス数 INTEGER, "
+                   "単語ミス数 INTEGER, 文字正解率 REAL, 単語正解率 REAL, [文字／秒] REAL, [単語／分] REAL, "
+                   "速いKey TEXT, 遅いKey TEXT, 余分Key INTEGER, 種別 TEXT, 総時間 INTEGER, Level INTEGER, "
+                   "Clear TEXT, Score REAL)"),
+    QStringLiteral("CREATE UNIQUE INDEX T30_成績_Run ON T30_成績 (UserID, 回数)"),
+    QStringLiteral("CREATE TABLE T40_タイムアウト (Mondai INTEGER, Level INTEGER, 時間 INTEGER)"),
+    QStringLiteral("CREATE TABLE T50_KANRIMST (KanriKey INTEGER PRIMARY KEY, BGMON INTEGER, SEON INTEGER, "
+                   "QMODE INTEGER, PreUserID INTEGER, SERVERNAME TEXT, PORTNO INTEGER, PATH TEXT)"),
+    QStringLiteral("INSERT INTO T50_KANRIMST (KanriKey, BGMON, SEON, QMODE, PreUserID, SERVERNAME, PORTNO, PATH) "
+                   "VALUES (0, 1, 1, 0, 0, 'localhost', 8080, '/typing/regist.asp')"),
+};
+
+// Version 1 added the material version.
+QStringList version1() {
+    return kVersion0 + QStringList{QStringLiteral("CREATE TABLE T01_MATERIAL (Version INTEGER NOT NULL)"),
+                                   QStringLiteral("INSERT INTO T01_MATERIAL (Version) VALUES (4)")};
+}
+
+std::vector<VersionFixture> earlierVersions() {
+    return {{0, kVersion0}, {1, version1()}};
+}
+
+// What a player has stored, which no step may change.
+const QStringList kPlayerRows = {
+    QStringLiteral("INSERT INTO T20_名前 (名前) VALUES ('o''brien')"),
+    QStringLiteral("INSERT INTO T20_名前 (名前) VALUES ('はなこ')"),
+    QStringLiteral(
+        "INSERT INTO T30_成績 (回数, UserID, 日付, 総文字数, 入力文字数, 総単語数, 入力単語数, 文字ミス数, "
+        "単語ミス数, 文字正解率, 単語正解率, [文字／秒], [単語／分], 速いKey, 遅いKey, 余分Key, 種別, 総時間, "
+        "Level, Clear, Score) VALUES (1, 2, '2026-12-01', 120, 118, 20, 19, 3, 1, 97.5, 95, 3.25, 41.5, "
+        "'a', 'SPACE', 2, 'WORD', 37, 3, 'clear', 812.5)"),
+    QStringLiteral("UPDATE T50_KANRIMST SET BGMON = 0, PreUserID = 2, SERVERNAME = 'rank.example'"),
+};
+
+const QStringList kOldMaterial = {
+    QStringLiteral("INSERT INTO T10_RANDAM (ID, 問題) VALUES (1, 'asdf')"),
+    QStringLiteral("INSERT INTO T11_WORD (ID, 問題, Difficulty) VALUES (1, 'neko', 9)"),
+    QStringLiteral("INSERT INTO T12_STORY (ID, 問題, Bunrui, Difficulty) VALUES (1, 'watashiha', 1, 12)"),
+    QStringLiteral("INSERT INTO T40_タイムアウト (Mondai, Level, 時間) VALUES (0, 1, 900)"),
+};
+
+const QStringList kNewMaterial = {
+    QStringLiteral("INSERT INTO T10_RANDAM (ID, 問題) VALUES (1, 'jkl;')"),
+    QStringLiteral("INSERT INTO T11_WORD (ID, 問題, Difficulty) VALUES (1, 'inu', 5)"),
+    QStringLiteral("INSERT INTO T11_WORD (ID, 問題, Difficulty) VALUES (2, 'tori', 7)"),
+    QStringLiteral("INSERT INTO T12_STORY (ID, 問題, Bunrui, Difficulty) VALUES (1, 'anataha', 1, 10)"),
+    QStringLiteral("INSERT INTO T40_タイムアウト (Mondai, Level, 時間) VALUES (0, 1, 800)"),
+};
+
+const QStringList kPlayerTables = {QStringLiteral("T20_名前"), QStringLiteral("T30_成績"),
+                                   QStringLiteral("T50_KANRIMST")};
+const QStringList kProblemTables = {QStringLiteral("T10_RANDAM"), QStringLiteral("T11_WORD"),
+                                    QStringLiteral("T12_STORY"), QStringLiteral("T40_タイムアウト")};
+
+// Every row of the tables as text, in a stable order.
+QStringList dump(SqlSession& db, const QStringList& tables) {
+    QStringList out;
+    for (const QString& table : tables) {
+        Recordset rs = db.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1, 2"));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row{table};
+            for (int i = 0; i < rs.fieldCount(); ++i) row << rs.fieldNames().at(i) + u'=' + rs.field(i).toString();
+            out << row.join(u'|');
+        }
+    }
+    return out;
+}
+
+// The definitions of every table and index, to compare two files' shapes.
+QStringList shape(SqlSession& db) {
+    QStringList out;
+    Recordset rs = db.query(
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name"));
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.field(0).toString() + u' ' + rs.field(1).toString() + u' ' + rs.field(2).toString();
+    return out;
+}
+
+class MigrationsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    test::FakePlatform fake{dir.path()};
+
+    // typDB.db of the data folder made from `statements` at `version`.
+    void writeDatabase(const QStringList& statements, int version) {
+        releaseDatabase();
+        QFile::remove(databasePath());
+        writeSettingsIfAbsent(dir.path(), QStringLiteral("r5k"));
+        createEncryptedDatabase(databasePath(), QStringLiteral("r5k"),
+                                statements + QStringList{QStringLiteral("PRAGMA user_version = %1").arg(version)});
+    }
+
+    QStringList freshShape() {
+        QTemporaryDir other;
+        createProgramDatabase(other.path(), QStringLiteral("r5k"));
+        const test::FakePlatform otherPlatform(other.path());
+        SqlSession fresh = SqlSession::program();
+        return shape(fresh);
+    }
+};
+
+TEST_F(MigrationsTest, EveryEarlierVersionReachesTheNewestShapeKeepingWhatThePlayerStored) {
+    const QStringList newest = freshShape();
+    for (const VersionFixture& fixture : earlierVersions()) {
+        SCOPED_TRACE(fixture.version);
+        writeDatabase(fixture.statements + kOldMaterial + kPlayerRows, fixture.version);
+        SqlSession db = SqlSession::program();
+        const QStringList before = dump(db, kPlayerTables + kProblemTables);
+        EXPECT_EQ(schema::migrate(db), fixture.version);
+        EXPECT_EQ(schema::schemaVersion(db), schema::latestVersion());
+        EXPECT_EQ(shape(db), newest);
+        EXPECT_EQ(dump(db, kPlayerTables + kProblemTables), before);
+        // Running again finds nothing to do.
+        EXPECT_EQ(schema::migrate(db), schema::latestVersion());
+    }
+}
+
+TEST_F(MigrationsTest, AFileOfVersion0KnowsNoMaterialVersionSoAnyShippedMaterialIsNewer) {
+    writeDatabase(kVersion0 + kOldMaterial, 0);
+    SqlSession db = SqlSession::program();
+    schema::migrate(db);
+    EXPECT_EQ(schema::materialVersion(db), 0);
+}
+
+TEST_F(MigrationsTest, AFailingStepLeavesTheFileExactlyAsItWas) {
+    // A version-0 file that already holds a table of the name step 1 makes.
+    writeDatabase(kVersion0 + kOldMaterial + kPlayerRows + QStringList{QStringLiteral("CREATE TABLE T01_MATERIAL (x)")},
+                  0);
+    SqlSession db = SqlSession::program();
+    const QStringList before = dump(db, kPlayerTables + kProblemTables);
+    const QStringList shapeBefore = shape(db);
+    try {
+        schema::migrate(db);
+        FAIL() << "a failing step must be reported";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("元のまま"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(schema::schemaVersion(db), 0);
+    EXPECT_EQ(shape(db), shapeBefore);
+    EXPECT_EQ(dump(db, kPlayerTables + kProblemTables), before);
+}
+
+TEST_F(MigrationsTest, AFileNewerThanTheProgramIsRefusedAndLeftAlone) {
+    writeDatabase(version1() + kPlayerRows, schema::latestVersion() + 1);
+    SqlSession db = SqlSession::program();
+    const QStringList before = dump(db, kPlayerTables);
+    EXPECT_THROW(schema::migrate(db), AppError);
+    EXPECT_EQ(schema::schemaVersion(db), schema::latestVersion() + 1);
+    EXPECT_EQ(dump(db, kPlayerTables), before);
+}
+
+TEST_F(MigrationsTest, ANewFileIsAtTheNewestVersionWithTheGivenMaterialVersion) {
+    ASSERT_TRUE(createProgramDatabase(dir.path(), QStringLiteral("r5k"), kNewMaterial, 7));
+    SqlSession db = SqlSession::program();
+    EXPECT_EQ(schema::schemaVersion(db), schema::latestVersion());
+    EXPECT_EQ(schema::materialVersion(db), 7);
+    EXPECT_EQ(dump(db, {QStringLiteral("T11_WORD")}).size(), 2);
+}
+
+TEST_F(MigrationsTest, ANewFileIsNeverKeyedAgainstTheSettings) {
+    QSettings(dir.filePath(QStringLiteral("quenor.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("database/password"), QStringLiteral("mine"));
+    EXPECT_THROW(createProgramDatabase(dir.path(), QStringLiteral("r5k")), AppError);
+    EXPECT_FALSE(QFile::exists(databasePath()));
+    EXPECT_TRUE(createProgramDatabase(dir.path(), QStringLiteral("mine")));
+    EXPECT_NO_THROW(Connection::open());
+}
+
+TEST_F(MigrationsTest, ReplacingTheMaterialChangesOnlyTheProblemTables) {
+    writeDatabase(version1() + kOldMaterial + kPlayerRows, 1);
+    SqlSession db = SqlSession::program();
+    const QStringList player = dump(db, kPlayerTables);
+    schema::replaceMaterial(db, kNewMaterial, 5);
+    EXPECT_EQ(schema::materialVersion(db), 5);
+    EXPECT_EQ(dump(db, kPlayerTables), player);
+    const QStringList problems = dump(db, kProblemTables);
+    EXPECT_EQ(problems.size(), kNewMaterial.size());
+    EXPECT_TRUE(problems.join(u'\n').contains(QStringLiteral("問題=tori")));
+    EXPECT_FALSE(problems.join(u'\n').contains(QStringLiteral("問題=neko")));
+}
+
+TEST_F(MigrationsTest, AMaterialThatFailsHalfwayLeavesTheOldMaterialAndItsVersion) {
+    writeDatabase(version1() + kOldMaterial + kPlayerRows, 1);
+    SqlSession db = SqlSession::program();
+    const QStringList before = dump(db, kPlayerTables + kProblemTables);
+    const QStringList broken =
+        kNewMaterial + QStringList{QStringLiteral("INSERT INTO T11_WORD (ID, 問題, Nope) VALUES (3, 'x', 1)")};
+    try {
+        schema::replaceMaterial(db, broken, 5);
+        FAIL() << "a broken material must be reported";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("前のまま"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(schema::materialVersion(db), 4);
+    EXPECT_EQ(dump(db, kPlayerTables + kProblemTables), before);
+}
+
+}  // namespace
