@@ -37,7 +37,7 @@ url=http://127.0.0.1:$port
 echo "server on $url; registering $LOAD_USERS users (one Argon2 hash each)"
 for i in $(seq 1 "$LOAD_USERS"); do
   name=$(printf 'load%02d' "$i")
-  curl -sf --max-time 30 -o /dev/null \
+  curl -sf --max-time 30 -o /dev/null -H "Origin: $url" \
     --data "ctlID=$name&ctlPass=$LOAD_PASSWORD&ctlPass2=$LOAD_PASSWORD" "$url/typing/newuser.asp"
 done
 # One result each first: the first check of a password is the slow one.

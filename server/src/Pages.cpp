@@ -99,7 +99,8 @@ std::string loginForm(const std::string& error) {
 std::string ranking(const std::vector<RankingTable>& tables, const std::string& signedInAs) {
     std::string body;
     if (!signedInAs.empty()) {
-        body += "<p>ようこそ、" + htmlEscape(signedInAs) + " さん。あなたの記録は色付きで表示されます。</p>\n";
+        body += "<p>ようこそ、" + htmlEscape(signedInAs) +
+                " さん。あなたの記録は色付きで表示されます。 <a href=\"/typing/logout.asp\">ログアウト</a></p>\n";
     }
     body += "<p>種別とレベルごとに、クリアした記録の上位50件です。</p>\n";
     int tocKind = -1;

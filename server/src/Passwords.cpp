@@ -20,16 +20,36 @@ std::string toHex(const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
-PasswordChecker::PasswordChecker(unsigned maxParallelHashes, std::size_t maxCachedUsers)
-    : freeSlots_(maxParallelHashes == 0 ? 1 : maxParallelHashes), maxCachedUsers_(maxCachedUsers) {
+PasswordChecker::PasswordChecker(unsigned maxParallelHashes, std::size_t maxCachedUsers, std::size_t maxWaiting,
+                                 std::chrono::milliseconds maxWait)
+    : freeSlots_(maxParallelHashes == 0 ? 1 : maxParallelHashes),
+      maxWaiting_(maxWaiting),
+      maxWait_(maxWait),
+      maxCachedUsers_(maxCachedUsers == 0 ? 1 : maxCachedUsers) {
     ensureSodium();
     crypto_generichash_keygen(key_.data());
 }
 
-void PasswordChecker::acquireSlot() {
+// Hashing a new password (registration, reset) waits its turn; checks are
+// bounded in number and in waiting time.
+bool PasswordChecker::acquireSlot(bool mayWaitForever) {
     std::unique_lock lock(mutex_);
-    slotFreed_.wait(lock, [this] { return freeSlots_ > 0; });
-    --freeSlots_;
+    if (freeSlots_ > 0) {
+        --freeSlots_;
+        return true;
+    }
+    if (!mayWaitForever && waiting_ >= maxWaiting_) return false;
+    ++waiting_;
+    const auto freed = [this] { return freeSlots_ > 0; };
+    bool got = true;
+    if (mayWaitForever) {
+        slotFreed_.wait(lock, freed);
+    } else {
+        got = slotFreed_.wait_for(lock, maxWait_, freed);
+    }
+    --waiting_;
+    if (got) --freeSlots_;
+    return got;
 }
 
 void PasswordChecker::releaseSlot() {
@@ -42,7 +62,7 @@ void PasswordChecker::releaseSlot() {
 
 std::string PasswordChecker::hash(std::string_view password) {
     char out[crypto_pwhash_STRBYTES];
-    acquireSlot();
+    acquireSlot(true);
     const int rc = crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                      crypto_pwhash_MEMLIMIT_INTERACTIVE);
     releaseSlot();
@@ -61,32 +81,46 @@ PasswordChecker::Mac PasswordChecker::mac(const std::string& storedHash, std::st
     return out;
 }
 
-bool PasswordChecker::verify(std::int64_t userId, const std::string& storedHash, std::string_view password) {
+PasswordChecker::Check PasswordChecker::check(std::int64_t userId, const std::string& storedHash,
+                                              std::string_view password) {
     const Mac candidate = mac(storedHash, password);
     {
         std::lock_guard lock(mutex_);
         const auto it = cache_.find(userId);
         if (it != cache_.end() && sodium_memcmp(it->second.data(), candidate.data(), candidate.size()) == 0) {
-            return true;
+            return Check::Good;
         }
     }
-    const bool good = verifyUncached(storedHash, password);
-    std::lock_guard lock(mutex_);
-    if (good) {
-        if (cache_.size() >= maxCachedUsers_) cache_.clear();  // bounded: start over rather than grow
+    const Check result = checkUncached(storedHash, password);
+    if (result == Check::Good) {
+        std::lock_guard lock(mutex_);
+        // Bounded: one other user makes room, so the cache never starts over
+        // and sends every active player back to the slow check at once.
+        if (cache_.size() >= maxCachedUsers_ && cache_.find(userId) == cache_.end()) cache_.erase(cache_.begin());
         cache_[userId] = candidate;
     }
-    return good;
+    return result;
 }
 
-bool PasswordChecker::verifyUncached(const std::string& storedHash, std::string_view secret) {
-    if (storedHash.size() >= crypto_pwhash_STRBYTES) return false;
-    acquireSlot();
+PasswordChecker::Check PasswordChecker::checkUnknownUser(std::string_view password) {
+    std::call_once(dummyMade_, [this] { dummyHash_ = hash(randomToken(16)); });
+    checkUncached(dummyHash_, password);
+    return Check::Wrong;
+}
+
+PasswordChecker::Check PasswordChecker::checkUncached(const std::string& storedHash, std::string_view secret) {
+    if (storedHash.size() >= crypto_pwhash_STRBYTES) return Check::Wrong;
+    if (!acquireSlot(false)) return Check::Busy;
     const bool good = crypto_pwhash_str_verify(storedHash.c_str(), secret.data(), secret.size()) == 0;
     releaseSlot();
     std::lock_guard lock(mutex_);
     ++slowVerifications_;
-    return good;
+    return good ? Check::Good : Check::Wrong;
+}
+
+std::size_t PasswordChecker::cachedUsers() const {
+    std::lock_guard lock(mutex_);
+    return cache_.size();
 }
 
 void PasswordChecker::forget(std::int64_t userId) {

@@ -33,6 +33,8 @@ const char* const kStatements[][2] = {
     {"add_session", sql::kAddSession},
     {"drop_sessions", sql::kDropExpiredSessions},
     {"session_user", sql::kSessionUser},
+    {"end_user_sessions", sql::kEndUserSessions},
+    {"end_session", sql::kEndSession},
 };
 
 // A few connections shared by the request threads; several server processes
@@ -108,6 +110,7 @@ public:
     void setSecrets(std::int64_t userId, const std::string& passwordHash, const std::string& recoveryHash) override {
         write([&](pqxx::work& w) {
             w.exec_prepared("set_secrets", passwordHash, recoveryHash, userId);
+            w.exec_prepared("end_user_sessions", userId);
             return true;
         });
     }
@@ -147,6 +150,13 @@ public:
             const auto rows = w.exec_prepared("session_user", tokenDigest, now);
             if (rows.empty()) return std::nullopt;
             return rows[0][0].as<std::string>();
+        });
+    }
+
+    void endSession(const std::string& tokenDigest) override {
+        write([&](pqxx::work& w) {
+            w.exec_prepared("end_session", tokenDigest);
+            return true;
         });
     }
 

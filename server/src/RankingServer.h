@@ -3,14 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "HttpServer.h"
+#include "LoginThrottle.h"
 #include "Passwords.h"
 #include "Storage.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace quenor::ranking {
 
@@ -19,9 +15,21 @@ struct ServerConfig {
     int port = 8080;  // 0: any free port
     std::string submitPath = "/typing/regist.asp";
     std::string publicUrl;  // scheme and host for links; empty: http://bindAddress:port
-    unsigned threads = 32;
+    unsigned threads = 16;
     unsigned parallelHashes = 2;
     bool logRequests = true;
+    // Connections one client address may hold open (raise it when a proxy
+    // in front of the server is the only client).
+    std::size_t maxConnectionsPerAddress = 64;
+    // The client's address comes from X-Real-IP (set by our own proxy) instead
+    // of the socket: only for a server that listens on loopback behind one.
+    bool trustProxy = false;
+    // Failures before the delays begin: few for one name, more for one
+    // address (a school or an office shares one).
+    LoginThrottle::Policy nameThrottle;
+    LoginThrottle::Policy addressThrottle{.freeFailures = 10};
+    // Deadlines and sizes of a request (threads and per-address limit above win).
+    HttpLimits http;
 };
 
 // The ranking site: the game's submission handler and the pages a browser opens.
@@ -42,19 +50,35 @@ public:
     Storage& storage() { return *storage_; }
     std::string publicUrl() const;
 
+    HttpServer& http() { return *http_; }
+
 private:
-    void routes();
-    void submit(const httplib::Request& req, httplib::Response& res);
-    void registration(const httplib::Request& req, httplib::Response& res);
-    void passwordReset(const httplib::Request& req, httplib::Response& res);
-    void login(const httplib::Request& req, httplib::Response& res);
-    void rankingPage(const httplib::Request& req, httplib::Response& res);
-    void signIn(const std::string& name, const std::string& password, httplib::Response& res);
+    enum class Login { Good, Wrong, Throttled, Busy };
+    struct LoginResult {
+        Login outcome = Login::Wrong;
+        std::optional<UserRecord> user;
+    };
+
+    void route(const HttpRequest& req, HttpResponse& res);
+    void submit(const HttpRequest& req, HttpResponse& res);
+    void registration(const HttpRequest& req, HttpResponse& res);
+    void passwordReset(const HttpRequest& req, HttpResponse& res);
+    void login(const HttpRequest& req, HttpResponse& res);
+    void logout(const HttpRequest& req, HttpResponse& res);
+    void rankingPage(const HttpRequest& req, HttpResponse& res);
+    void signIn(const std::string& name, const std::string& password, const std::string& client, HttpResponse& res);
+    // The name and password checked under the failure counters of the name and the client.
+    LoginResult checkLogin(const std::string& name, const std::string& password, const std::string& client);
+    std::string clientAddress(const HttpRequest& req) const;
+    // A form posted from a page of this site, not from another site in the user's browser.
+    bool postedFromOwnSite(const HttpRequest& req) const;
 
     ServerConfig config_;
     std::unique_ptr<Storage> storage_;
     PasswordChecker passwords_;
-    std::unique_ptr<httplib::Server> http_;
+    LoginThrottle nameThrottle_;
+    LoginThrottle addressThrottle_;
+    std::unique_ptr<HttpServer> http_;
     int boundPort_ = -1;
 };
 

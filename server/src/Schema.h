@@ -64,6 +64,8 @@ inline constexpr const char* kRanking =
     " WHERE r.kind = ? AND r.level = ?"
     " ORDER BY r.score DESC, r.received_at ASC, u.id ASC LIMIT ?";
 inline constexpr const char* kAddSession = "INSERT INTO sessions (token_digest, user_id, expires_at) VALUES (?, ?, ?)";
+inline constexpr const char* kEndUserSessions = "DELETE FROM sessions WHERE user_id = ?";
+inline constexpr const char* kEndSession = "DELETE FROM sessions WHERE token_digest = ?";
 inline constexpr const char* kDropExpiredSessions = "DELETE FROM sessions WHERE expires_at <= ?";
 inline constexpr const char* kSessionUser =
     "SELECT u.name FROM sessions s JOIN users u ON u.id = s.user_id"

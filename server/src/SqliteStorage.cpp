@@ -130,7 +130,15 @@ public:
 
     void setSecrets(std::int64_t userId, const std::string& passwordHash, const std::string& recoveryHash) override {
         std::lock_guard lock(mutex_);
-        Statement::Use(prepared(sql::kSetSecrets))->bind(passwordHash).bind(recoveryHash).bind(userId).step();
+        exec("BEGIN IMMEDIATE");
+        try {
+            Statement::Use(prepared(sql::kSetSecrets))->bind(passwordHash).bind(recoveryHash).bind(userId).step();
+            Statement::Use(prepared(sql::kEndUserSessions))->bind(userId).step();
+            exec("COMMIT");
+        } catch (...) {
+            exec("ROLLBACK");
+            throw;
+        }
     }
 
     bool keepBest(std::int64_t userId, const SubmittedResult& r, const std::string& receivedAt) override {
@@ -183,6 +191,11 @@ public:
         auto& s = use->bind(tokenDigest).bind(now);
         if (!s.step()) return std::nullopt;
         return s.text(0);
+    }
+
+    void endSession(const std::string& tokenDigest) override {
+        std::lock_guard lock(mutex_);
+        Statement::Use(prepared(sql::kEndSession))->bind(tokenDigest).step();
     }
 
 private:

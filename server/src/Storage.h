@@ -35,6 +35,7 @@ public:
     // False when the name is taken.
     virtual bool addUser(const std::string& name, const std::string& passwordHash, const std::string& recoveryHash) = 0;
     virtual std::optional<UserRecord> findUser(const std::string& name) = 0;
+    // A new password and recovery code; every session of the user ends with the old password.
     virtual void setSecrets(std::int64_t userId, const std::string& passwordHash, const std::string& recoveryHash) = 0;
 
     // Keeps the result when it beats the user's best of its level and kind
@@ -46,6 +47,7 @@ public:
     virtual void addSession(const std::string& tokenDigest, std::int64_t userId, std::int64_t expiresAt) = 0;
     // The user name of a live session.
     virtual std::optional<std::string> sessionUser(const std::string& tokenDigest, std::int64_t now) = 0;
+    virtual void endSession(const std::string& tokenDigest) = 0;
 };
 
 // UTC time as "yyyy-mm-ddThh:mm:ss.uuuuuuZ": sorts like the time itself.

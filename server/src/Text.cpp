@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <vector>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -98,6 +100,45 @@ std::size_t codePointCount(std::string_view text) {
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
     }
     return count;
+}
+
+namespace {
+
+std::vector<char32_t> codePoints(std::string_view utf8) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < length && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+        out.push_back(cp);
+        i += length;
+    }
+    return out;
+}
+
+bool isUnicodeSpace(char32_t c) {
+    return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool isInvisible(char32_t c) {
+    return c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+           c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
+           c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+}  // namespace
+
+bool hasNoHiddenCharacters(std::string_view utf8) {
+    const std::vector<char32_t> cps = codePoints(utf8);
+    if (cps.empty()) return true;
+    if (isUnicodeSpace(cps.front()) || isUnicodeSpace(cps.back())) return false;
+    for (const char32_t c : cps) {
+        if (isInvisible(c)) return false;
+    }
+    return true;
 }
 
 bool hasNoControlCharacters(std::string_view utf8) {

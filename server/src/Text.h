@@ -16,6 +16,10 @@ bool isValidUtf8(std::string_view text);
 std::size_t codePointCount(std::string_view text);
 // True when the text holds no C0/C1 control character and no DEL.
 bool hasNoControlCharacters(std::string_view utf8);
+// A name shows what it is: no Unicode space at either end and no invisible
+// character (zero-width, joiners, direction marks, fillers) anywhere, so two
+// names that look the same are the same. Expects valid UTF-8.
+bool hasNoHiddenCharacters(std::string_view utf8);
 
 // Text safe to put into HTML element content or a quoted attribute.
 std::string htmlEscape(std::string_view text);

@@ -10,6 +10,7 @@
 
 #include "Passwords.h"
 #include "RankingServer.h"
+#include "Text.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using quenor::ranking::ServerConfig;
 
 RankingServer* gServer = nullptr;
 
+// Only writes to the server's eventfd: safe inside a signal handler.
 void stopOnSignal(int) {
     if (gServer) gServer->stop();
 }
@@ -30,7 +32,9 @@ void usage() {
         "  --database FILE      SQLite database (default ranking.db)\n"
         "  --path PATH          the game's form handler path (default /typing/regist.asp)\n"
         "  --public-url URL     scheme and host used in links (default http://ADDRESS:PORT)\n"
-        "  --threads N          request threads (default 32)\n"
+        "  --threads N          request threads (default 16)\n"
+        "  --max-connections-per-address N  open connections one client address may hold (default 64)\n"
+        "  --trust-proxy        take the client address from X-Real-IP (only behind our own proxy)\n"
         "  --print-port         print the bound port on standard output\n"
         "  --quiet              no request log\n"
         "  --reset-password NAME  set NAME's password from standard input and print a new recovery code\n"
@@ -49,8 +53,11 @@ bool readNumber(const char* text, int minimum, int maximum, int& out) {
 
 int resetPassword(quenor::ranking::Storage& storage, const std::string& name) {
     std::string password;
-    if (!std::getline(std::cin, password) || password.size() < 8 || password.size() > 256) {
+    // The same rule as the registration page: 8 to 64 characters the game can send.
+    if (!std::getline(std::cin, password) || !quenor::ranking::isValidUtf8(password) ||
+        !quenor::ranking::checkNewCredentials("?", password, password).empty()) {
         std::fputs("the new password (8 to 64 characters) is read from the first line of standard input\n", stderr);
+        sodium_memzero(password.data(), password.size());
         return 2;
     }
     const auto user = storage.findUser(name);
@@ -93,6 +100,12 @@ int main(int argc, char** argv) {
             int threads = 0;
             if (!readNumber(argv[++i], 1, 256, threads)) return usage(), 2;
             config.threads = static_cast<unsigned>(threads);
+        } else if (arg == "--max-connections-per-address" && hasValue) {
+            int limit = 0;
+            if (!readNumber(argv[++i], 1, 1'000'000, limit)) return usage(), 2;
+            config.maxConnectionsPerAddress = static_cast<std::size_t>(limit);
+        } else if (arg == "--trust-proxy") {
+            config.trustProxy = true;
         } else if (arg == "--print-port") {
             printPort = true;
         } else if (arg == "--quiet") {

@@ -132,6 +132,8 @@ httplib::Client RunningServer::client() const {
     httplib::Client client("127.0.0.1", port_);
     client.set_connection_timeout(5, 0);
     client.set_read_timeout(30, 0);
+    // As a browser showing one of the site's own pages sends it with a form.
+    client.set_default_headers({{"Origin", "http://127.0.0.1:" + std::to_string(port_)}});
     return client;
 }
 

@@ -5,6 +5,8 @@
 # build folder is not). "start" writes STATE/conninfo; without PostgreSQL's
 # server programs it writes STATE/absent instead, and the tests skip their
 # PostgreSQL variant. "stop" ends the cluster and removes its folder.
+# "pause" stops the database server and keeps the cluster; "resume" starts it
+# again on the same port (for tests of an outage).
 set -euo pipefail
 action=$1
 state=$2
@@ -49,6 +51,7 @@ start)
         > "$dir/pg_ctl.log" 2>&1; then
       printf 'host=127.0.0.1 port=%s dbname=postgres user=quenor password=%s connect_timeout=10\n' \
         "$port" "$password" > "$state/conninfo"
+      printf '%s\n' "$port" > "$state/port"
       chmod 600 "$state/conninfo"
       exit 0
     fi
@@ -56,6 +59,16 @@ start)
   echo "PostgreSQL did not start; see $dir/server.log" >&2
   cat "$dir/server.log" >&2 || true
   exit 1
+  ;;
+pause)
+  dir=$(cat "$state/cluster")
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop > /dev/null
+  ;;
+resume)
+  dir=$(cat "$state/cluster")
+  port=$(cat "$state/port")
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+    -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories='$dir' -c fsync=off" start > /dev/null
   ;;
 stop)
   if [ -f "$state/cluster" ]; then
@@ -69,7 +82,7 @@ stop)
   rm -rf "$state"
   ;;
 *)
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|pause|resume|stop DIR" >&2
   exit 2
   ;;
 esac

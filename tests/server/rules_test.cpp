@@ -2,6 +2,11 @@
 // of a submitted result, dates, texts and password hashing.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "LoginThrottle.h"
+
 #include <random>
 
 #include "FormDecoder.h"
@@ -195,6 +200,32 @@ TEST(NewCredentials, NamesAndPasswordsMustBeSendableByTheGame) {
     EXPECT_NE(checkNewCredentials("taro", "secret\n123", "secret\n123"), "");
 }
 
+TEST(NewCredentials, NamesThatLookLikeAnotherNameAreRefused) {
+    struct Case {
+        const char* why;
+        std::string name;
+        bool usable;
+    };
+    const std::vector<Case> cases = {
+        {"a plain name", "alice", true},
+        {"a space inside", "alice smith", true},
+        {"an ideographic space inside", "たろう\u3000やまだ", true},
+        {"an ideographic space at the end", "alice\u3000", false},
+        {"an ideographic space at the start", "\u3000alice", false},
+        {"a no-break space at the end", "alice\u00A0", false},
+        {"an ASCII space at the end", "alice ", false},
+        {"a zero-width space inside", "ali\u200Bce", false},
+        {"a zero-width joiner", "alice\u200D", false},
+        {"a right-to-left mark", "\u200Falice", false},
+        {"a byte order mark", "\uFEFFalice", false},
+        {"a soft hyphen", "ali\u00ADce", false},
+        {"a Hangul filler", "\u3164", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkNewCredentials(c.name, "secret123", "secret123").empty(), c.usable) << c.why;
+    }
+}
+
 TEST(Passwords, OnlyTheRightPasswordPassesAndTheCacheNeverAdmitsAWrongOne) {
     PasswordChecker checker;
     const std::string stored = checker.hash("secret123");
@@ -214,6 +245,90 @@ TEST(Passwords, OnlyTheRightPasswordPassesAndTheCacheNeverAdmitsAWrongOne) {
     const std::string changed = checker.hash("another123");
     EXPECT_FALSE(checker.verify(7, changed, "secret123"));
     EXPECT_TRUE(checker.verify(7, changed, "another123"));
+}
+
+TEST(Passwords, AFullCacheMakesRoomForOneUserInsteadOfStartingOver) {
+    PasswordChecker checker(2, 3);
+    const std::string stored = checker.hash("secret123");
+    for (std::int64_t user = 1; user <= 4; ++user) ASSERT_TRUE(checker.verify(user, stored, "secret123"));
+    EXPECT_EQ(checker.cachedUsers(), 3u);
+    const std::size_t slow = checker.slowVerifications();
+    int stillCached = 0;
+    for (std::int64_t user = 1; user <= 4; ++user) {
+        const std::size_t before = checker.slowVerifications();
+        ASSERT_TRUE(checker.verify(user, stored, "secret123"));
+        if (checker.slowVerifications() == before) ++stillCached;
+    }
+    EXPECT_GE(stillCached, 2) << "the cache was emptied wholesale";
+    EXPECT_GT(checker.slowVerifications(), slow);
+}
+
+TEST(Passwords, ChecksBeyondTheQueueEndAtOnceAsBusyAndUnknownNamesCostACheck) {
+    // One slot, one waiting place, a short wait: eight checks at once.
+    PasswordChecker checker(1, 100, 1, std::chrono::milliseconds(100));
+    const std::string stored = checker.hash("secret123");
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    std::atomic<int> busy{0};
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            switch (checker.check(100 + i, stored, "secret123")) {
+                case PasswordChecker::Check::Good: ++good; break;
+                case PasswordChecker::Check::Busy: ++busy; break;
+                case PasswordChecker::Check::Wrong: break;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_GE(good, 1);
+    EXPECT_GE(busy, 5) << "at most one check runs and one waits";
+    EXPECT_EQ(good + busy, 8);
+    // Every check ended within a few hash times, none waited for all the others.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+
+    const std::size_t slow = checker.slowVerifications();
+    EXPECT_EQ(checker.checkUnknownUser("secret123"), PasswordChecker::Check::Wrong);
+    EXPECT_EQ(checker.slowVerifications(), slow + 1) << "an unknown name answers as slowly as a known one";
+}
+
+TEST(LoginThrottle, FailuresMakeEachKeyWaitLongerAndNoKeyGetsTenTriesAMinute) {
+    using Clock = LoginThrottle::Clock;
+    using std::chrono::seconds;
+    LoginThrottle throttle;
+    const Clock::time_point t0{};
+    // The wait after each failure in a row.
+    const std::vector<int> expected = {0, 0, 0, 6, 12, 24, 48, 60, 60};
+    Clock::time_point now = t0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(throttle.waitBeforeTry("taro", now), Clock::duration::zero()) << "try " << i;
+        throttle.failed("taro", now);
+        EXPECT_EQ(throttle.waitBeforeTry("taro", now), seconds(expected[i])) << "after failure " << i + 1;
+        now += seconds(expected[i]);
+    }
+    EXPECT_EQ(throttle.waitBeforeTry("hanako", now), Clock::duration::zero()) << "keys are counted apart";
+    throttle.succeeded("taro");
+    EXPECT_EQ(throttle.waitBeforeTry("taro", now), Clock::duration::zero());
+
+    // A guesser trying as fast as allowed for an hour: tries in any minute.
+    LoginThrottle guessed;
+    std::vector<Clock::time_point> tries;
+    for (Clock::time_point t = t0; t < t0 + seconds(3600); t += seconds(1)) {
+        if (guessed.waitBeforeTry("taro", t) > Clock::duration::zero()) continue;
+        tries.push_back(t);
+        guessed.failed("taro", t);
+    }
+    std::size_t mostInAMinute = 0;
+    for (std::size_t i = 0; i < tries.size(); ++i) {
+        std::size_t j = i;
+        while (j < tries.size() && tries[j] - tries[i] < seconds(60)) ++j;
+        mostInAMinute = std::max(mostInAMinute, j - i);
+    }
+    EXPECT_LE(mostInAMinute, 10u);
+    EXPECT_LE(tries.size(), 70u) << "about one try a minute once the delays have grown";
+
+    // A key left alone for a quarter of an hour starts afresh.
+    EXPECT_EQ(guessed.waitBeforeTry("taro", t0 + seconds(3600 + 16 * 60)), Clock::duration::zero());
 }
 
 TEST(Passwords, RandomTokensAreFreshAndComparedByDigest) {
