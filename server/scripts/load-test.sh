@@ -5,6 +5,9 @@
 # (at most 60) and prints requests per second, refusals and latencies.
 #
 #   server/scripts/load-test.sh [path/to/quenor-ranking-server] [DURATION]
+#
+# LOAD_CONNECTIONS sets wrk's connections (default 16); LOAD_SLOW=1000 holds
+# that many slow, never-finished requests open meanwhile (slow-clients.py).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 binary=${1:-$here/../../build/server/quenor-ranking-server}
@@ -48,9 +51,17 @@ for i in $(seq 1 "$LOAD_USERS"); do
   case "$reply" in OK:*) ;; *) echo "warm-up submission refused: $reply" >&2; exit 1 ;; esac
 done
 
+slow_pid=
+if [ "${LOAD_SLOW:-0}" -gt 0 ]; then
+  echo "holding $LOAD_SLOW slow connections open meanwhile"
+  python3 "$here/slow-clients.py" "$port" "$LOAD_SLOW" $((duration + 5)) &
+  slow_pid=$!
+  sleep 3
+fi
 echo "posting for ${duration}s with $connections connections"
 timeout $((duration + 30)) wrk -t2 -c"$connections" -d"${duration}s" --timeout 5s -s "$here/load-post.lua" \
   "$url/typing/regist.asp" | tee "$work/wrk.out"
+[ -n "$slow_pid" ] && wait "$slow_pid"
 line=$(grep '^LOAD ' "$work/wrk.out")
 rows=$(sqlite3 "$work/ranking.db" 'SELECT COUNT(*) FROM results' 2> /dev/null || echo "?")
 echo "stored best results: $rows"

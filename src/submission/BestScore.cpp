@@ -1,5 +1,7 @@
 #include "submission/BestScore.h"
 
+#include <QUrl>
+
 #include "core/AppError.h"
 #include "core/Database.h"
 #include "core/Lookup.h"
@@ -183,6 +185,18 @@ QString rankingHost(const QString& serverName, qint16 port) {
     QString host = QStringLiteral("http://") + serverName;
     if (port != 0) host += u':' + QString::number(quint16(port));
     return host;
+}
+
+bool isRankingSiteLink(const QString& link, const QString& serverName) {
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || serverName.isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) return false;
+    if (!url.userInfo().isEmpty()) return false;
+    // QUrl lowers the host and takes the brackets off an IPv6 address.
+    QString expected = serverName.toLower();
+    if (expected.startsWith(u'[') && expected.endsWith(u']')) expected = expected.mid(1, expected.size() - 2);
+    return url.host() == expected;
 }
 
 QString registrationPageUrl(const QString& host) {

@@ -68,6 +68,10 @@ QString msGetPath();
 QString rankingHost(const QString& serverName, qint16 port);
 QString registrationPageUrl(const QString& host);
 QString passwordReminderUrl(const QString& host);
+// A link that a server's reply may open: http or https, on the configured
+// ranking server's host, without a user name. The reply travels as plain HTTP,
+// so anyone on the way could put any link into it.
+bool isRankingSiteLink(const QString& link, const QString& serverName);
 // The ranking page, logged in with the ranking site's ID and password.
 QString rankingPageUrl(const QString& host, const QString& userId, const QString& password);
 

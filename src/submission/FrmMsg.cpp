@@ -13,6 +13,11 @@
 
 namespace quenor {
 
+namespace {
+constexpr int kMaxTextWidth = 560;
+constexpr int kMaxHeight = 480;
+}  // namespace
+
 FrmMsg::FrmMsg()
     : Screen(QStringLiteral("frmMsg"), QStringLiteral("Quenor Typing"), QSize(400, 160),
              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
@@ -22,6 +27,10 @@ FrmMsg::FrmMsg()
     lblMsg_->setObjectName(QStringLiteral("lblMsg"));
     lblMsg_->setFont(japaneseFont(15));
     lblMsg_->setTextFormat(Qt::PlainText);
+    // A long message wraps inside a window of bounded size.
+    lblMsg_->setWordWrap(true);
+    lblMsg_->setMaximumWidth(kMaxTextWidth);
+    lblLink_->setMaximumWidth(kMaxTextWidth);
     lblMsg_->setStyleSheet(QStringLiteral("color: #22313F;"));
     lblLink_->setObjectName(QStringLiteral("lblLink"));
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
@@ -41,6 +50,7 @@ FrmMsg::FrmMsg()
 }
 
 bool FrmMsg::formLoad() {
+    lblLink_->openOnlyRankingSiteOf(msGetServerName());
     lblLink_->setText(rankingHost(msGetServerName(), miGetPortNo()) + QStringLiteral("/typing/"));
     fitToText();
     gzCenterForm(*this);
@@ -59,7 +69,7 @@ void FrmMsg::fitToText() {
     lblMsg_->adjustSize();
     lblLink_->adjustSize();
     const QSize hint = layout()->sizeHint();
-    setFixedSize(qMax(400, hint.width()), qMax(160, hint.height()));
+    setFixedSize(qBound(400, hint.width(), kMaxTextWidth + 48), qBound(160, hint.height(), kMaxHeight));
 }
 
 void FrmMsg::keyPressEvent(QKeyEvent* e) {

@@ -10,6 +10,7 @@
 #include "results/FrmResult.h"
 #include "submission/BestScore.h"
 #include "submission/FrmMsg.h"
+#include "submission/FrmSending.h"
 #include "submission/LinkLabel.h"
 #include "submission/SubmissionFlow.h"
 #include "submission/cHttp.h"
@@ -175,6 +176,11 @@ void FrmSend::cmdSendClick() {
     const QString userName = resultUserName();
     hide();
     Screen* sending = ScreenRegistry::instance().load(QStringLiteral("frmSending"));
+    if (auto* notice = qobject_cast<FrmSending*>(sending)) {
+        // The notice's own button stops the request that is running.
+        cHttp* client = client_.get();
+        connect(notice->cmdCancel(), &QPushButton::clicked, notice, [client] { client->cancel(); });
+    }
     sending->show();
     sending->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -4,12 +4,25 @@
 #include "core/ui/ScreenRegistry.h"
 
 #include <QPainter>
+#include <QPushButton>
 
 namespace quenor {
 
+namespace {
+// The notice's picture on top, the cancel button below it.
+constexpr QSize kPictureSize(200, 55);
+constexpr QSize kNoticeSize(200, 95);
+}  // namespace
+
 FrmSending::FrmSending()
-    : Screen(QStringLiteral("frmSending"), QStringLiteral("Quenor Typing"), QSize(200, 55),
-             Qt::Tool | Qt::FramelessWindowHint) {}
+    : Screen(QStringLiteral("frmSending"), QStringLiteral("Quenor Typing"), kNoticeSize,
+             Qt::Tool | Qt::FramelessWindowHint),
+      cmdCancel_(new QPushButton(QStringLiteral("キャンセル"), this)) {
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel_->setFont(japaneseFont(13, true));
+    cmdCancel_->setGeometry(QRect(55, 60, 90, 28));
+    setWindowModality(Qt::ApplicationModal);
+}
 
 bool FrmSending::formLoad() {
     FormIni();
@@ -17,23 +30,25 @@ bool FrmSending::formLoad() {
 }
 
 void FrmSending::FormIni() {
-    setFixedSize(200, 55);
+    setFixedSize(kNoticeSize);
     gzCenterForm(*this);
 }
 
 void FrmSending::paintEvent(QPaintEvent*) {
+    ++paintCount_;
     QPainter p(this);
-    const QImage picture = screenArtwork(QStringLiteral("sending"));
-    if (!picture.isNull()) {
-        p.drawImage(rect(), picture);
-        return;
-    }
     p.fillRect(rect(), palette::Paper);
     p.setPen(QPen(palette::Pond, 3));
     p.drawRect(rect().adjusted(1, 1, -2, -2));
+    const QRect pictureArea(QPoint(0, 0), kPictureSize);
+    const QImage picture = screenArtwork(QStringLiteral("sending"));
+    if (!picture.isNull()) {
+        p.drawImage(pictureArea, picture);
+        return;
+    }
     p.setPen(palette::Ink);
     p.setFont(japaneseFont(16, true));
-    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("送信中です…"));
+    p.drawText(pictureArea, Qt::AlignCenter, QStringLiteral("送信中です…"));
 }
 
 }  // namespace quenor

@@ -2,9 +2,13 @@
 
 #include "core/ui/Screen.h"
 
+class QPushButton;
+
 namespace quenor {
 
-// The notice shown while the results are being sent.
+// The notice shown while the results are being sent, with a button that
+// stops the sending. It is application-modal: while it is up the rest of the
+// game takes no input.
 class FrmSending : public Screen {
     Q_OBJECT
 public:
@@ -12,10 +16,18 @@ public:
     // Sizes and centres the notice.
     void FormIni();
 
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+    // Times the notice has been painted (it must repaint while sending).
+    int paintCount() const { return paintCount_; }
+
 protected:
     bool formLoad() override;
     bool endsProgramWhenClosedByUser() const override { return false; }
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    QPushButton* cmdCancel_;
+    int paintCount_ = 0;
 };
 
 }  // namespace quenor

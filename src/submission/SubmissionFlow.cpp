@@ -3,6 +3,7 @@
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "submission/BestScore.h"
+#include "submission/OffThread.h"
 #include "submission/ReplyProtocol.h"
 #include "submission/cHttp.h"
 
@@ -19,7 +20,8 @@ void showError(const QString& text) {
 // Runs the requests; false when the submission ended in a failure that has
 // already been reported (the outcome then is not reported again).
 bool postAll(cHttp& client, const QString& userId, const QString& password, const QString& userName,
-             ServerReply& outcome) {
+             ServerReply& outcome, std::chrono::milliseconds timeLimit) {
+    client.setDeadline(std::chrono::steady_clock::now() + timeLimit);
     if (!client.bInitInet()) {
         showError(sendtext::StartFailed + CrLf + client.ErrDesc());
         return false;
@@ -44,7 +46,12 @@ bool postAll(cHttp& client, const QString& userId, const QString& password, cons
             }
             for (const auto& [name, value] : submissionFields(userId, password, best))
                 client.zSetPostParam(name, value);
-            if (!client.bSendRequest(cHttp::PostForm, msGetPath())) {
+            const QString path = msGetPath();
+            bool sent = false;
+            runOffScreenThread([&] { sent = client.bSendRequest(cHttp::PostForm, path); });
+            if (!sent) {
+                // The user chose to stop; there is nothing to tell.
+                if (client.Cancelled()) return false;
                 showError(sendtext::SendFailed + CrLf + client.ErrDesc());
                 return false;
             }
@@ -62,10 +69,15 @@ bool postAll(cHttp& client, const QString& userId, const QString& password, cons
 
 }  // namespace
 
+QString shownReplyText(const QString& text) {
+    if (text.size() <= kShownReplyChars) return text;
+    return text.left(kShownReplyChars) + QStringLiteral("…");
+}
+
 void gzSubmitBestResults(cHttp& client, const QString& userId, const QString& password, const QString& userName,
-                         SubmissionScreens& screens) {
+                         SubmissionScreens& screens, std::chrono::milliseconds timeLimit) {
     ServerReply outcome;
-    if (!postAll(client, userId, password, userName, outcome)) return;
+    if (!postAll(client, userId, password, userName, outcome, timeLimit)) return;
     screens.closeSendingNotice();
     if (outcome.status == QStringLiteral("OK")) {
         // A plain question, without the question icon of giMsgBox.
@@ -76,9 +88,9 @@ void gzSubmitBestResults(cHttp& client, const QString& userId, const QString& pa
             platform().url->open(QUrl(rankingPageUrl(host, userId, password), QUrl::StrictMode));
         }
     } else if (outcome.status == QStringLiteral("NG")) {
-        screens.showRefusal(outcome.message, outcome.link);
+        screens.showRefusal(shownReplyText(outcome.message), shownReplyText(outcome.link));
     } else if (outcome.status == QStringLiteral("ERR")) {
-        showError(outcome.message);
+        showError(shownReplyText(outcome.message));
     } else {
         showError(sendtext::SendFailed + CrLf + sendtext::NoAnswer);
     }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace quenor {
 
 class cHttp;
@@ -29,12 +31,22 @@ inline const QString NoUserId = QStringLiteral("ユーザーIDを入力してく
 inline const QString NoPassword = QStringLiteral("パスワードを入力してください");
 }  // namespace sendtext
 
+// Every request of one submission ends within this time, together.
+inline constexpr std::chrono::milliseconds kSubmissionTimeLimit{60'000};
+
+// What a message box or the refusal window shows of a server's text: the
+// protocol's messages are a line, so the rest is cut off behind "…".
+inline constexpr qsizetype kShownReplyChars = 300;
+QString shownReplyText(const QString& text);
+
 // Posts the user's best cleared result of every level and kind, one request
 // each (level 1 kind 0 first, level 10 kind 2 last), over a client that the
 // caller made, then reports the outcome: the ranking question, the refusal,
 // the server's error or one of the failure boxes. Stops at the first result
-// that is not accepted; nothing is retried.
+// that is not accepted; nothing is retried. The requests run off the screen
+// thread and all end within `timeLimit`; a cancel of the client ends the
+// submission without a box.
 void gzSubmitBestResults(cHttp& client, const QString& userId, const QString& password, const QString& userName,
-                         SubmissionScreens& screens);
+                         SubmissionScreens& screens, std::chrono::milliseconds timeLimit = kSubmissionTimeLimit);
 
 }  // namespace quenor

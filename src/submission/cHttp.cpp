@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -24,6 +25,10 @@ const QString kInitFailed = QStringLiteral("wininet初期失敗");
 const QString kSessionFailed = QStringLiteral("HTTPｾｯｼｮﾝ開始失敗");
 const QString kRequestOpenFailed = QStringLiteral("HTTPﾘｸｴｽﾄ作成失敗");
 const QString kSendFailed = QStringLiteral("ﾘｸｴｽﾄ送信失敗");
+const QString kReceiveFailed = QStringLiteral("応答の受信に失敗しました");
+const QString kTimedOut = QStringLiteral("ﾀｲﾑｱｳﾄ：時間内に応答がありませんでした");
+const QString kTooLarge = QStringLiteral("応答が大きすぎます");
+const QString kCancelled = QStringLiteral("送信を取り消しました");
 
 std::atomic<long long> gDefaultConnectMs{cHttp::DefaultConnectTimeout.count()};
 std::atomic<long long> gDefaultTotalMs{cHttp::DefaultTotalTimeout.count()};
@@ -116,7 +121,11 @@ QString joinLines(const QList<QByteArray>& lines, const QByteArray& separator) {
 struct Transfer {
     QByteArray responseBlock;  // status line and headers of the final reply
     bool headersComplete = false;
+    bool tooLarge = false;
     QByteArray body;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    std::atomic<bool>* cancelled = nullptr;
+    bool pastDeadline = false;
     QByteArray requestBlock;  // request line and headers as sent
     char errorText[CURL_ERROR_SIZE] = {};
 };
@@ -133,6 +142,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     if (line == "\r\n" || line == "\n") {
         t->headersComplete = true;
     } else {
+        if (t->responseBlock.size() + qsizetype(n) > cHttp::MaxReplyBytes) {
+            t->tooLarge = true;
+            return 0;  // ends the transfer with a write error
+        }
         t->responseBlock += line;
     }
     return n;
@@ -141,8 +154,24 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    if (t->body.size() + qsizetype(n) > cHttp::MaxReplyBytes) {
+        t->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
     t->body.append(data, qsizetype(n));
     return n;
+}
+
+// Called often while a transfer runs, also when nothing arrives: the place
+// where a cancel or the submission's deadline stops it.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->cancelled && t->cancelled->load()) return 1;
+    if (t->deadline && std::chrono::steady_clock::now() >= *t->deadline) {
+        t->pastDeadline = true;
+        return 1;
+    }
+    return 0;
 }
 
 // Only the request's header block is kept; the body (with the password) is
@@ -177,13 +206,26 @@ std::chrono::milliseconds cHttp::defaultTotalTimeout() {
 cHttp::cHttp()
     : handles_(std::make_unique<Handles>()),
       connectTimeout_(defaultConnectTimeout()),
-      totalTimeout_(defaultTotalTimeout()) {}
+      totalTimeout_(defaultTotalTimeout()),
+      cancelled_(std::make_shared<std::atomic<bool>>(false)) {}
 
 cHttp::~cHttp() = default;
 
 void cHttp::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
     connectTimeout_ = connect;
     totalTimeout_ = total;
+}
+
+void cHttp::setDeadline(std::chrono::steady_clock::time_point deadline) {
+    deadline_ = deadline;
+}
+
+void cHttp::cancel() {
+    cancelled_->store(true);
+}
+
+bool cHttp::Cancelled() const {
+    return cancelled_->load();
 }
 
 void cHttp::mzSetErr(const QString& description, qint32 code, const QString& detail) {
@@ -301,8 +343,23 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(body.size()));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeout_.count()));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(totalTimeout_.count()));
+    // The request's own limits, never beyond the deadline of the whole submission.
+    long connectMs = long(connectTimeout_.count());
+    long totalMs = long(totalTimeout_.count());
+    if (deadline_) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+        const long leftMs = std::max(1L, long(left.count()));
+        connectMs = std::min(connectMs, leftMs);
+        totalMs = std::min(totalMs, leftMs);
+    }
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, totalMs);
+    t.deadline = deadline_;
+    t.cancelled = cancelled_.get();
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
@@ -313,10 +370,20 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
     curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);  // feeds onDebug; prints nothing
 
     const CURLcode rc = curl_easy_perform(h);
-    // Once the reply's headers are in, a failure while reading the body only
-    // ends the body: what came until then is the reply.
-    if (rc != CURLE_OK && !t.headersComplete) {
-        mzSetErr(kSendFailed, rc, QString::fromUtf8(t.errorText));
+    // A reply cut short (fewer bytes than its Content-Length, a reset or a
+    // time-out in the body) is no reply: half a line could read as "OK".
+    if (rc != CURLE_OK) {
+        const QString detail = QString::fromUtf8(t.errorText);
+        if (t.tooLarge) {
+            mzSetErr(kTooLarge, rc, detail);
+        } else if (cancelled_->load()) {
+            mzSetErr(kCancelled, rc, detail);
+        } else if (rc == CURLE_OPERATION_TIMEDOUT || t.pastDeadline) {
+            timedOut_ = true;
+            mzSetErr(kTimedOut, CURLE_OPERATION_TIMEDOUT, detail);
+        } else {
+            mzSetErr(t.headersComplete ? kReceiveFailed : kSendFailed, rc, detail);
+        }
         return false;
     }
 

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace quenor {
 
@@ -19,8 +21,9 @@ namespace quenor {
 //   if (http.bSendRequest(cHttp::PostForm, "/typing/regist.asp") && http.SendingFlag()) use(http.HTML());
 //
 // Every call blocks until the network operation ends; the connect and total
-// time-outs bound each request, so a dead or silent server ends in a failed
-// send instead of a hang.
+// time-outs bound each request and an optional deadline bounds them all, so a
+// dead, silent or dribbling server ends in a failed send instead of a hang.
+// Another thread may cancel() a running send.
 class cHttp {
 public:
     // veMethod 1: the fields go out as an application/x-www-form-urlencoded body.
@@ -87,6 +90,20 @@ public:
 
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
 
+    // The replies of the protocol are one line; anything beyond this is no
+    // reply of a ranking server and ends the send as a failure.
+    static constexpr qsizetype MaxReplyBytes = 64 * 1024;
+
+    // One deadline for every request from now on (a whole submission): a
+    // request still running then ends as a time-out.
+    void setDeadline(std::chrono::steady_clock::time_point deadline);
+    // Ends the running request (and refuses any later one) as cancelled.
+    // Safe to call from any thread while a send runs on another.
+    void cancel();
+    bool Cancelled() const;
+    // The last failure was a time-out (a request's own or the deadline).
+    bool TimedOut() const { return timedOut_; }
+
 private:
     struct Reply {
         QString contentType, contentLength, lastModified, version, statusCode, statusText;
@@ -108,6 +125,9 @@ private:
     Reply reply_;
     std::chrono::milliseconds connectTimeout_;
     std::chrono::milliseconds totalTimeout_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    std::shared_ptr<std::atomic<bool>> cancelled_;
+    bool timedOut_ = false;
 };
 
 }  // namespace quenor

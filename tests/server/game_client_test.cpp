@@ -56,6 +56,8 @@ public:
     httplib::Client client() const {
         httplib::Client c("127.0.0.1", port_);
         c.set_read_timeout(30, 0);
+        // The registration form, as a browser sends it from the site's own page.
+        c.set_default_headers({{"Origin", "http://127.0.0.1:" + std::to_string(port_)}});
         return c;
     }
 

@@ -176,13 +176,30 @@ void LoopbackHttpServer::handle(int client) {
         }
         return;
     }
-    if (reply.splitAt >= 0 && reply.splitAt < reply.bytes.size()) {
+    if (reply.dribble.count() > 0) {
+        const qsizetype head = qMax<qsizetype>(0, reply.splitAt);
+        writeAll(client, reply.bytes.constData(), head);
+        for (qsizetype i = head; i < reply.bytes.size() && !stopping_; ++i) {
+            if (::send(client, reply.bytes.constData() + i, 1, MSG_NOSIGNAL) != 1) return;
+            // Ends early when the client gave up (its socket closed) or the server stops.
+            pollfd p[2] = {{client, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+            if (::poll(p, 2, int(reply.dribble.count())) > 0) {
+                char probe;
+                if ((p[1].revents & POLLIN) || ::recv(client, &probe, 1, MSG_DONTWAIT) <= 0) return;
+            }
+        }
+    } else if (reply.splitAt >= 0 && reply.splitAt < reply.bytes.size()) {
         writeAll(client, reply.bytes.constData(), reply.splitAt);
         // A pause so that the client reads the two parts separately.
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         writeAll(client, reply.bytes.constData() + reply.splitAt, reply.bytes.size() - reply.splitAt);
     } else {
         writeAll(client, reply.bytes.constData(), reply.bytes.size());
+    }
+    if (reply.resetAtEnd) {
+        const linger hard{1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        return;
     }
     ::shutdown(client, SHUT_WR);
 }

@@ -20,6 +20,9 @@ public:
         QByteArray bytes;        // everything written back, status line included
         qsizetype splitAt = -1;  // write the bytes in two parts, the second a moment later
         bool silent = false;     // read the request, then never answer
+        // After the first splitAt bytes, the rest one byte at a time at this pace (0: at once).
+        std::chrono::milliseconds dribble{0};
+        bool resetAtEnd = false;  // end the connection with a reset instead of a close
 
         // "HTTP/1.0 <status> <reason>", a Shift-JIS HTML type, the length and the body.
         static Reply http(int status, const QByteArray& body, const QByteArray& extraHeaders = {});

@@ -9,6 +9,7 @@
 #include "results/FrmResult.h"
 #include "submission/FrmMsg.h"
 #include "submission/FrmSend.h"
+#include "submission/FrmSending.h"
 #include "submission/LinkLabel.h"
 #include "submission/cHttp.h"
 #include "support/FakePorts.h"
@@ -180,7 +181,7 @@ TEST_F(FrmSendEndToEnd, ABlankBoxIsReportedAndTheScreenStaysForCorrection) {
 
 TEST_F(FrmSendEndToEnd, ARefusalShowsTheServersMessageAndLinkInTheMessageWindow) {
     server.script(Server::Reply::http(
-        200, test::toCp932Bytes("NG:IDかパスワードが違います<A>http://r.example/typing/passsend.asp")));
+        200, test::toCp932Bytes("NG:IDかパスワードが違います<A>http://127.0.0.1/typing/passsend.asp")));
     FrmSend* send = openSend();
     type(send->txtUserID(), QStringLiteral("taro"));
     type(send->txtPassword(), QStringLiteral("wrong"));
@@ -200,14 +201,87 @@ TEST_F(FrmSendEndToEnd, ARefusalShowsTheServersMessageAndLinkInTheMessageWindow)
     QTest::mouseClick(send->cmdSend(), Qt::LeftButton);
 
     EXPECT_EQ(shownMessage, QStringLiteral("IDかパスワードが違います"));
-    EXPECT_EQ(shownLink, QStringLiteral("http://r.example/typing/passsend.asp"));
+    EXPECT_EQ(shownLink, QStringLiteral("http://127.0.0.1/typing/passsend.asp"));
     EXPECT_TRUE(sendHidden);
     EXPECT_TRUE(noticeGone);
-    EXPECT_EQ(fake.url.opened, QList<QUrl>{QUrl(QStringLiteral("http://r.example/typing/passsend.asp"))});
+    EXPECT_EQ(fake.url.opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1/typing/passsend.asp"))});
     EXPECT_TRUE(fake.messages.shown.isEmpty());
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(screens.find(QStringLiteral("frmMsg")), nullptr);
     EXPECT_EQ(screens.find(QStringLiteral("frmSend")), nullptr);
+}
+
+TEST_F(FrmSendEndToEnd, TheRefusalWindowOpensOnlyWebLinksOfTheRankingServer) {
+    struct Case {
+        const char* link;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/typing/newuser.asp", true},
+        {"https://127.0.0.1/typing/passsend.asp", true},
+        {"file:///etc/passwd", false},
+        {"http://evil.example/typing/newuser.asp", false},
+        {"http://127.0.0.1@evil.example/", false},
+        {"http://user@127.0.0.1/", false},
+        {"javascript:alert(1)", false},
+        {"smb://127.0.0.1/share", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        fake.url.opened.clear();
+        server.script(Server::Reply::http(200, "NG:no<A>" + QByteArray(c.link)));
+        FrmSend* send = openSend();
+        type(send->txtUserID(), QStringLiteral("taro"));
+        type(send->txtPassword(), QStringLiteral("wrong"));
+        bool looksLikeALink = false;
+        whenShown(QStringLiteral("frmMsg"), [&](Screen* shown) {
+            auto* msg = qobject_cast<FrmMsg*>(shown);
+            ASSERT_NE(msg, nullptr);
+            looksLikeALink = msg->lblLink()->opensCaption();
+            QTest::mouseClick(msg->lblLink(), Qt::LeftButton);
+            QTest::mouseClick(msg->cmdOK(), Qt::LeftButton);
+        });
+        QTest::mouseClick(send->cmdSend(), Qt::LeftButton);
+        EXPECT_EQ(looksLikeALink, c.opens);
+        EXPECT_EQ(fake.url.opened.size(), c.opens ? 1 : 0);
+    }
+}
+
+TEST_F(FrmSendEndToEnd, TheNoticePaintsWhileSendingAndItsCancelButtonEndsTheSubmission) {
+    cHttp::setDefaultTimeouts(2000ms, 20000ms);
+    Server::Reply stalled = Server::Reply::http(200, "OK:" + QByteArray(2000, 'x'));
+    stalled.splitAt = stalled.bytes.indexOf("\r\n\r\n") + 6;
+    stalled.dribble = 100ms;
+    server.script(stalled);
+    FrmSend* send = openSend();
+    type(send->txtUserID(), QStringLiteral("taro"));
+    type(send->txtPassword(), QStringLiteral("pw"));
+
+    int paintsBefore = -1, paintsAfter = -1;
+    bool restOfGameBlocked = false;
+    whenShown(QStringLiteral("frmSending"), [&](Screen* shown) {
+        auto* notice = qobject_cast<FrmSending*>(shown);
+        ASSERT_NE(notice, nullptr);
+        QTimer::singleShot(300ms, notice, [&, notice] {
+            restOfGameBlocked = QApplication::activeModalWidget() == notice;
+            paintsBefore = notice->paintCount();
+            notice->update();
+            QTimer::singleShot(200ms, notice, [&, notice] {
+                paintsAfter = notice->paintCount();
+                QTest::mouseClick(notice->cmdCancel(), Qt::LeftButton);
+            });
+        });
+    });
+    const auto start = std::chrono::steady_clock::now();
+    QTest::mouseClick(send->cmdSend(), Qt::LeftButton);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_GT(paintsAfter, paintsBefore) << "the notice repainted while the request ran";
+    EXPECT_TRUE(restOfGameBlocked) << "the notice is the only window taking input";
+    EXPECT_TRUE(prompts().isEmpty());
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(screens.find(QStringLiteral("frmSend")), nullptr);
+    EXPECT_EQ(screens.find(QStringLiteral("frmSending")), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FrmSendEndToEnd, ASilentServerEndsInTheSendFailureAndNeverFreezesTheGame) {
@@ -217,7 +291,8 @@ TEST_F(FrmSendEndToEnd, ASilentServerEndsInTheSendFailureAndNeverFreezesTheGame)
     type(send->txtUserID(), QStringLiteral("taro"));
     type(send->txtPassword(), QStringLiteral("pw"));
     QTest::mouseClick(send->cmdSend(), Qt::LeftButton);
-    EXPECT_EQ(prompts(), QStringList{QStringLiteral("送信中にエラーが発生しました。\r\nﾘｸｴｽﾄ送信失敗")});
+    EXPECT_EQ(prompts(),
+              QStringList{QStringLiteral("送信中にエラーが発生しました。\r\nﾀｲﾑｱｳﾄ：時間内に応答がありませんでした")});
     EXPECT_EQ(screens.find(QStringLiteral("frmSend")), nullptr);
     EXPECT_EQ(screens.find(QStringLiteral("frmSending")), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

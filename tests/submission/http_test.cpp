@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace quenor;
 using Server = test::LoopbackHttpServer;
 using namespace std::chrono_literals;
@@ -152,7 +154,7 @@ TEST_F(HttpTest, ALongBodyArrivingInPiecesIsDecodedAsOneText) {
               QString::fromLatin1(head) + QStringLiteral("あ") + QString(3000, u'y') + QStringLiteral("終わり"));
 }
 
-TEST_F(HttpTest, ASilentServerEndsInAFailedSendAfterTheTimeOut) {
+TEST_F(HttpTest, ASilentServerEndsInAFailedSendNamedAsATimeOut) {
     server.script(Server::Reply::http(200, "OK:first"));
     server.script(Server::Reply::neverAnswers());
     connect();
@@ -160,7 +162,8 @@ TEST_F(HttpTest, ASilentServerEndsInAFailedSendAfterTheTimeOut) {
     http.setTimeouts(2000ms, 1000ms);
     http.zSetPostParam(QStringLiteral("Password"), QStringLiteral("secret"));
     EXPECT_FALSE(http.bSendRequest(cHttp::PostForm, kPath));
-    EXPECT_EQ(http.ErrDesc(), QStringLiteral("ﾘｸｴｽﾄ送信失敗"));
+    EXPECT_TRUE(http.TimedOut());
+    EXPECT_TRUE(http.ErrDesc().contains(QStringLiteral("ﾀｲﾑｱｳﾄ")));
     EXPECT_EQ(http.ErrCd(), qint32(CURLE_OPERATION_TIMEDOUT));
     EXPECT_FALSE(http.ErrMsg().isEmpty());
     EXPECT_FALSE(http.ErrMsg().contains(QStringLiteral("secret")));
@@ -171,15 +174,103 @@ TEST_F(HttpTest, ASilentServerEndsInAFailedSendAfterTheTimeOut) {
     EXPECT_EQ(server.requests().size(), 2);
 }
 
-TEST_F(HttpTest, AReplyCutShortAfterItsHeadersKeepsTheBodyReadUntilThen) {
-    // A reply that promises more body than it sends before the connection ends.
-    Server::Reply reply;
-    reply.bytes = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nOK:part";
-    server.script(reply);
+TEST_F(HttpTest, AReplyCutShortAfterItsHeadersIsAFailedSend) {
+    struct Case {
+        const char* why;
+        Server::Reply reply;
+        QString desc;
+    };
+    Server::Reply shortBody;
+    shortBody.bytes = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nOK:part";
+    Server::Reply reset = shortBody;
+    reset.resetAtEnd = true;
+    // The headers at once, then a byte every 300 ms: the request's time-out ends it.
+    Server::Reply stalled = Server::Reply::http(200, "OK:" + QByteArray(200, 'x'));
+    stalled.splitAt = stalled.bytes.indexOf("\r\n\r\n") + 6;
+    stalled.dribble = 300ms;
+    const Case cases[] = {
+        {"a body shorter than its length", shortBody, QStringLiteral("応答の受信に失敗しました")},
+        {"a reset in the body", reset, QStringLiteral("応答の受信に失敗しました")},
+        {"a time-out in the body", stalled, QStringLiteral("ﾀｲﾑｱｳﾄ：時間内に応答がありませんでした")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        server.script(Server::Reply::http(200, "OK:earlier"));
+        server.script(c.reply);
+        connect();
+        http.setTimeouts(2000ms, 1500ms);
+        ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
+        EXPECT_FALSE(http.bSendRequest(cHttp::PostForm, kPath));
+        EXPECT_EQ(http.ErrDesc(), c.desc);
+        EXPECT_EQ(http.HTML(), QStringLiteral("OK:earlier")) << "the cut reply is never taken as the reply";
+    }
+}
+
+TEST_F(HttpTest, ARepliesBeyond64KiBAreRefusedWithoutReadingThemWhole) {
+    struct Case {
+        const char* why;
+        Server::Reply reply;
+        bool accepted;
+    };
+    const QByteArray fits = "ERR:" + QByteArray(cHttp::MaxReplyBytes - 4, 'e');
+    const Case cases[] = {
+        {"a body of exactly 64 KiB", Server::Reply::http(200, fits), true},
+        {"one byte more", Server::Reply::http(200, fits + "e"), false},
+        {"50 MB", Server::Reply::http(200, "NG:" + QByteArray(50 * 1000 * 1000, 'n')), false},
+        {"headers without end", Server::Reply::http(200, "OK:", "X-Fill: " + QByteArray(70 * 1024, 'h') + "\r\n"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        server.script(c.reply);
+        connect();
+        const bool sent = http.bSendRequest(cHttp::PostForm, kPath);
+        EXPECT_EQ(sent, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(http.HTML().size(), cHttp::MaxReplyBytes);
+        } else {
+            EXPECT_EQ(http.ErrDesc(), QStringLiteral("応答が大きすぎます"));
+        }
+    }
+}
+
+TEST_F(HttpTest, OneDeadlineEndsEveryLaterRequestAndACancelEndsTheRunningOne) {
+    Server::Reply stalled = Server::Reply::http(200, "OK:" + QByteArray(500, 'x'));
+    stalled.splitAt = stalled.bytes.indexOf("\r\n\r\n") + 6;
+    stalled.dribble = 100ms;
+    server.script(stalled);
     connect();
-    ASSERT_TRUE(http.bSendRequest(cHttp::PostForm, kPath));
-    EXPECT_TRUE(http.SendingFlag());
-    EXPECT_EQ(http.HTML(), QStringLiteral("OK:part"));
+    http.setTimeouts(20000ms, 20000ms);
+    auto start = std::chrono::steady_clock::now();
+    http.setDeadline(start + 700ms);
+    EXPECT_FALSE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_TRUE(http.TimedOut());
+    EXPECT_EQ(http.ErrDesc(), QStringLiteral("ﾀｲﾑｱｳﾄ：時間内に応答がありませんでした"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    // Past the deadline the next request ends at once as well.
+    EXPECT_FALSE(http.bSendRequest(cHttp::PostForm, kPath));
+    EXPECT_TRUE(http.TimedOut());
+
+    // A cancel from another thread ends a stalled request.
+    cHttp other;
+    other.setTimeouts(20000ms, 20000ms);
+    ASSERT_TRUE(other.bInitInet());
+    ASSERT_TRUE(other.bStartHTTPSession(QStringLiteral("127.0.0.1"), qint16(server.port())));
+    server.script(stalled);
+    start = std::chrono::steady_clock::now();
+    std::thread canceller([&other] {
+        std::this_thread::sleep_for(300ms);
+        other.cancel();
+    });
+    EXPECT_FALSE(other.bSendRequest(cHttp::PostForm, kPath));
+    canceller.join();
+    EXPECT_TRUE(other.Cancelled());
+    EXPECT_FALSE(other.TimedOut());
+    EXPECT_EQ(other.ErrDesc(), QStringLiteral("送信を取り消しました"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    const qsizetype sent = server.requests().size();
+    EXPECT_FALSE(other.bSendRequest(cHttp::PostForm, kPath)) << "a cancelled client sends nothing more";
+    EXPECT_EQ(server.requests().size(), sent);
 }
 
 TEST_F(HttpTest, EachFailedStepHasItsOwnDescription) {

@@ -6,6 +6,7 @@
 #include "support/FakePorts.h"
 #include "support/TestProgram.h"
 
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -188,7 +189,22 @@ TEST_F(SubmissionFlowTest, TheFirstReplyThatIsNotOkEndsTheSubmissionWithItsRepor
          {failed + QStringLiteral("送信先のページがみつかりませんでした。")},
          {},
          0},
-        {"silent server", Server::Reply::neverAnswers(), {failed + QStringLiteral("ﾘｸｴｽﾄ送信失敗")}, {}, 0},
+        {"silent server",
+         Server::Reply::neverAnswers(),
+         {failed + QStringLiteral("ﾀｲﾑｱｳﾄ：時間内に応答がありませんでした")},
+         {},
+         0},
+        {"a long error, cut for its box",
+         Server::Reply::http(200, "ERR:" + QByteArray(5000, 'e')),
+         {QString(kShownReplyChars, u'e') + QStringLiteral("…")},
+         {},
+         1},
+        {"a long refusal, cut for its window",
+         Server::Reply::http(200, "NG:" + QByteArray(5000, 'n') + "<A>http://r/" + QByteArray(5000, 'l')),
+         {},
+         {{QString(kShownReplyChars, u'n') + QStringLiteral("…"),
+           QStringLiteral("http://r/") + QString(kShownReplyChars - 9, u'l') + QStringLiteral("…")}},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +227,52 @@ TEST_F(SubmissionFlowTest, TheFirstReplyThatIsNotOkEndsTheSubmissionWithItsRepor
         EXPECT_EQ(screens.closed, c.noticeClosed);
         EXPECT_TRUE(fake.url.opened.isEmpty());
     }
+}
+
+namespace {
+// Headers at once, then the body a byte at a time: a server that stalls mid-reply.
+Server::Reply stalledReply() {
+    Server::Reply r = Server::Reply::http(200, "OK:" + QByteArray(2000, 'x'));
+    r.splitAt = r.bytes.indexOf("\r\n\r\n") + 6;
+    r.dribble = 100ms;
+    return r;
+}
+}  // namespace
+
+TEST_F(SubmissionFlowTest, AStalledServerEndsTheWholeSubmissionAtItsTimeLimitWhileTheScreenThreadRuns) {
+    // Each request alone could take 20 s; the submission as a whole has 1.5 s.
+    cHttp::setDefaultTimeouts(2000ms, 20000ms);
+    server.script(Server::Reply::http(200, "OK:"));
+    server.script(stalledReply());
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+    const auto start = std::chrono::steady_clock::now();
+    cHttp client;
+    gzSubmitBestResults(client, QStringLiteral("taro"), QStringLiteral("pw"), QStringLiteral("たろう"), screens,
+                        1500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_GT(ticks, 10) << "the screen thread handled its events while the requests ran";
+    EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(prompts(),
+              QStringList{QStringLiteral("送信中にエラーが発生しました。\r\nﾀｲﾑｱｳﾄ：時間内に応答がありませんでした")});
+    EXPECT_EQ(screens.closed, 0);
+}
+
+TEST_F(SubmissionFlowTest, ACancelEndsTheSubmissionWithoutABox) {
+    cHttp::setDefaultTimeouts(2000ms, 20000ms);
+    server.script(stalledReply());
+    cHttp client;
+    QTimer::singleShot(300ms, [&client] { client.cancel(); });
+    const auto start = std::chrono::steady_clock::now();
+    gzSubmitBestResults(client, QStringLiteral("taro"), QStringLiteral("pw"), QStringLiteral("たろう"), screens);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(server.requests().size(), 1) << "nothing is sent after the cancel";
+    EXPECT_TRUE(prompts().isEmpty());
+    EXPECT_TRUE(screens.refusals.isEmpty());
+    EXPECT_TRUE(fake.url.opened.isEmpty());
 }
 
 TEST_F(SubmissionFlowTest, AnAcceptedResultIsFollowedByTheNextAndAnyRefusalStopsThere) {
