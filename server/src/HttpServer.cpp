@@ -41,37 +41,51 @@ std::string_view trim(std::string_view text) {
 
 bool isToken(std::string_view text) {
     if (text.empty()) return false;
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return c > 32 && c < 127 && !std::strchr("()<>@,;:\\\"/[]?={}", c);
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return c > 32 && c < 127 && !std::strchr("()<>@,;:\\\"/[]?={}", c); });
 }
 
 const char* reasonOf(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 303: return "See Other";
-        case 400: return "Bad Request";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 409: return "Conflict";
-        case 411: return "Length Required";
-        case 413: return "Content Too Large";
-        case 431: return "Request Header Fields Too Large";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 303:
+            return "See Other";
+        case 400:
+            return "Bad Request";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 411:
+            return "Length Required";
+        case 413:
+            return "Content Too Large";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
-std::string serialize(const HttpResponse& res, bool keepAlive) {
+std::string serialize(const HttpResponse& res, bool keepAlive, bool withBody = true) {
     std::string out = "HTTP/1.1 " + std::to_string(res.status) + ' ' + reasonOf(res.status) + "\r\n";
     for (const auto& [name, value] : res.headers) out += name + ": " + value + "\r\n";
     out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-    out += res.body;
+    if (withBody) out += res.body;
     return out;
 }
 
@@ -93,12 +107,16 @@ std::string peerOf(int fd) {
 }
 
 // Many slow clients each hold a descriptor: use all the process may have.
-void raiseDescriptorLimit() {
+// Returns how many descriptors the process may hold.
+std::size_t raiseDescriptorLimit() {
     rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &limit);
+        ::getrlimit(RLIMIT_NOFILE, &limit);
     }
+    return static_cast<std::size_t>(limit.rlim_cur);
 }
 
 }  // namespace
@@ -113,8 +131,7 @@ std::string HttpRequest::header(std::string_view name) const {
 
 void HttpResponse::setHeader(std::string name, std::string value) {
     // A header value never carries a line break into the reply.
-    value.erase(std::remove_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }),
-                value.end());
+    value.erase(std::remove_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }), value.end());
     headers.emplace_back(std::move(name), std::move(value));
 }
 
@@ -155,7 +172,8 @@ ParsedHead parseRequestHead(std::string_view head, const HttpLimits& limits) {
     while (lineEnd != std::string_view::npos) {
         const std::size_t start = lineEnd + 2;
         lineEnd = head.find("\r\n", start);
-        const std::string_view line = head.substr(start, lineEnd == std::string_view::npos ? head.npos : lineEnd - start);
+        const std::string_view line =
+            head.substr(start, lineEnd == std::string_view::npos ? head.npos : lineEnd - start);
         if (line.empty()) continue;
         if (req.headers.size() >= limits.maxHeaderCount) return fail(431);
         const std::size_t colon = line.find(':');
@@ -363,8 +381,9 @@ struct HttpServer::Impl {
             if (n < 0) {
                 if (errno == EINTR) continue;
                 if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    // Here the socket is watched already (for reading, or for writing).
                     if (!c.watchingWrite) {
-                        watch(c.fd, c.id, EPOLLOUT | EPOLLRDHUP, c.state == State::Writing ? EPOLL_CTL_ADD : EPOLL_CTL_MOD);
+                        watch(c.fd, c.id, EPOLLOUT | EPOLLRDHUP, EPOLL_CTL_MOD);
                         c.watchingWrite = true;
                     }
                     return;
@@ -380,7 +399,7 @@ struct HttpServer::Impl {
         c.written = 0;
         c.state = State::Reading;
         c.deadline = Clock::now() + (c.in.empty() ? limits.idleTimeout : limits.requestDeadline);
-        watch(c.fd, c.id, EPOLLIN | EPOLLRDHUP, c.watchingWrite ? EPOLL_CTL_MOD : EPOLL_CTL_ADD);
+        watch(c.fd, c.id, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_MOD);
         c.watchingWrite = false;
         process(c);
         const auto it = connections.find(id);
@@ -472,7 +491,8 @@ struct HttpServer::Impl {
                 res.setContent("Internal Server Error\n", "text/plain; charset=utf-8");
             }
             if (logger) logger(job.request, res);
-            std::string bytes = serialize(res, job.keepAlive);
+            // A HEAD request gets the headers of the GET answer only.
+            std::string bytes = serialize(res, job.keepAlive, job.request.method != "HEAD");
             {
                 std::lock_guard lock(mutex);
                 done.push_back(Done{job.connection, std::move(bytes), job.keepAlive});
@@ -533,7 +553,12 @@ void HttpServer::setLogger(Logger logger) {
 }
 
 int HttpServer::bind(const std::string& address, int port) {
-    raiseDescriptorLimit();
+    // Never accept more than the descriptors allow (with room for the
+    // database, logs and workers): beyond that, connections are turned away
+    // instead of failing in accept() again and again.
+    const std::size_t descriptors = raiseDescriptorLimit();
+    const std::size_t room = descriptors > 128 ? descriptors - 64 : descriptors / 2;
+    impl_->limits.maxConnections = std::min(impl_->limits.maxConnections, room);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
