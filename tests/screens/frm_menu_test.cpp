@@ -1,5 +1,5 @@
 // The genre and level menu driven through its real widgets.
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include "app/Main.h"
 #include "core/GlobalState.h"
@@ -108,10 +108,14 @@ TEST_F(FrmMenuTest, ArrowKeysChangeTheLevelWithinItsBoundsAndAlwaysSound) {
         int sounds;
         const char* focus;
     } cases[] = {
-        {5, Qt::Key_Up, 6, 1, "picBase"},   {5, Qt::Key_Down, 4, 1, "picBase"},  {10, Qt::Key_Up, 10, 1, "picBase"},
-        {1, Qt::Key_Down, 1, 1, "picBase"}, {3, Qt::Key_Up, 4, 1, "cmdMondai1"},  // the form sees the key before the
-                                                                                  // button
-        {5, Qt::Key_A, 5, 0, "picBase"},    {5, Qt::Key_Left, 5, 0, "picBase"},
+        {5, Qt::Key_Up, 6, 1, "picBase"},
+        {5, Qt::Key_Down, 4, 1, "picBase"},
+        {10, Qt::Key_Up, 10, 1, "picBase"},
+        {1, Qt::Key_Down, 1, 1, "picBase"},
+        {3, Qt::Key_Up, 4, 1, "cmdMondai1"},  // the form sees the key before the
+                                              // button
+        {5, Qt::Key_A, 5, 0, "picBase"},
+        {5, Qt::Key_Left, 5, 0, "picBase"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " key " << c.key << " on " << c.focus);

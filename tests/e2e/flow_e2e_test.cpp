@@ -1,6 +1,6 @@
 // From start-up through the user screen and the menu to a typed run, its
 // stored result and back, with the real screens on a real program folder.
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include "app/Main.h"
 #include "core/GlobalState.h"
