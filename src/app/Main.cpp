@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/FrmWait.h"
+#include "app/ScreenFlow.h"
 #include "core/GlobalState.h"
 #include "core/Platform.h"
 #include "core/ui/ScreenRegistry.h"
@@ -29,6 +30,8 @@ void defineScreen(const char* name) {
 }  // namespace
 
 void defineScreens() {
+    static ScreenFlow flow;
+    setNavigator(&flow);
     defineScreen<FrmWait>("frmWait");
     defineScreen<FrmName>("frmName");
     defineScreen<FrmMenu>("frmMenu");

@@ -64,6 +64,7 @@ protected:
     // Loads the send screen as the result screen's send button does.
     FrmSend* openSend() {
         auto* send = screens.form<FrmSend>(QStringLiteral("frmSend"));
+        send->setUserName(result->userName());
         EXPECT_TRUE(send->LoadForm());
         send->show();
         QApplication::setActiveWindow(send);
