@@ -17,8 +17,8 @@ protected:
     AbuseTest() {
         ServerConfig quiet;
         quiet.logRequests = false;
-        server_ = std::make_unique<test::RunningServer>(openSqliteStorage((dir_.path() / "ranking.db").string()),
-                                                        quiet);
+        server_ =
+            std::make_unique<test::RunningServer>(openSqliteStorage((dir_.path() / "ranking.db").string()), quiet);
     }
 
     // A client that sends exactly the headers it is given (no Origin of its own).
@@ -86,12 +86,10 @@ TEST_F(AbuseTest, FormsAreTakenOnlyFromTheSitesOwnPages) {
     ASSERT_TRUE(login);
     EXPECT_EQ(login->status, 403);
     EXPECT_FALSE(login->has_header("Set-Cookie"));
-    const auto reset = client.Post("/typing/passsend.asp", evil,
-                                   test::webForm({{"ctlID", "taro"},
-                                                  {"ctlCode", "0"},
-                                                  {"ctlPass", "other-pass"},
-                                                  {"ctlPass2", "other-pass"}}),
-                                   kForm.c_str());
+    const auto reset = client.Post(
+        "/typing/passsend.asp", evil,
+        test::webForm({{"ctlID", "taro"}, {"ctlCode", "0"}, {"ctlPass", "other-pass"}, {"ctlPass2", "other-pass"}}),
+        kForm.c_str());
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->status, 403);
 }
@@ -116,12 +114,11 @@ TEST_F(AbuseTest, APasswordResetEndsEverySessionAndLogoutEndsItsOwn) {
     EXPECT_NE(rankingPage(second).find("ようこそ、はなこ"), std::string::npos);
 
     // A new password ends every other session.
-    const auto reset = c.Post("/typing/passsend.asp",
-                              test::webForm({{"ctlID", "はなこ"},
-                                             {"ctlCode", code},
-                                             {"ctlPass", "second-pass"},
-                                             {"ctlPass2", "second-pass"}}),
-                              kForm);
+    const auto reset =
+        c.Post("/typing/passsend.asp",
+               test::webForm(
+                   {{"ctlID", "はなこ"}, {"ctlCode", code}, {"ctlPass", "second-pass"}, {"ctlPass2", "second-pass"}}),
+               kForm);
     ASSERT_TRUE(reset);
     ASSERT_EQ(reset->status, 200);
     EXPECT_EQ(rankingPage(second).find("ようこそ"), std::string::npos);
@@ -133,7 +130,8 @@ TEST_F(AbuseTest, GuessesAreSlowedPerUserAndPerAddressAndTheGameStillGetsItsAnsw
     const auto start = std::chrono::steady_clock::now();
     // Three failures are free; the fourth makes the name wait.
     for (int i = 0; i < 4; ++i) {
-        const test::Reply wrong = server_->submit(test::clearedRun("guessme", "wrong-" + std::to_string(i), 0, 1, 20, 100, 60));
+        const test::Reply wrong =
+            server_->submit(test::clearedRun("guessme", "wrong-" + std::to_string(i), 0, 1, 20, 100, 60));
         EXPECT_EQ(wrong.status, "NG");
         EXPECT_NE(wrong.message.find("パスワードが違います"), std::string::npos);
     }
@@ -152,7 +150,8 @@ TEST_F(AbuseTest, GuessesAreSlowedPerUserAndPerAddressAndTheGameStillGetsItsAnsw
     EXPECT_EQ(server_->server().passwords().slowVerifications(), slow + 1);
 
     // Guessing across many names: the address itself is held after ten failures.
-    for (int i = 0; i < 7; ++i) server_->submit(test::clearedRun("n" + std::to_string(i), "any-pass-1", 0, 1, 20, 100, 60));
+    for (int i = 0; i < 7; ++i)
+        server_->submit(test::clearedRun("n" + std::to_string(i), "any-pass-1", 0, 1, 20, 100, 60));
     const test::Reply address = server_->submit(test::clearedRun("honest", "honest-pass", 0, 2, 20, 100, 60));
     EXPECT_EQ(address.status, "NG");
     EXPECT_NE(address.message.find("しばらく受け付けません"), std::string::npos);

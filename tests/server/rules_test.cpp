@@ -274,9 +274,14 @@ TEST(Passwords, ChecksBeyondTheQueueEndAtOnceAsBusyAndUnknownNamesCostACheck) {
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&, i] {
             switch (checker.check(100 + i, stored, "secret123")) {
-                case PasswordChecker::Check::Good: ++good; break;
-                case PasswordChecker::Check::Busy: ++busy; break;
-                case PasswordChecker::Check::Wrong: break;
+                case PasswordChecker::Check::Good:
+                    ++good;
+                    break;
+                case PasswordChecker::Check::Busy:
+                    ++busy;
+                    break;
+                case PasswordChecker::Check::Wrong:
+                    break;
             }
         });
     }

@@ -101,10 +101,9 @@ public:
     bool registerUser(const std::string& name, const std::string& password) const {
         httplib::Client c("127.0.0.1", port_);
         c.set_read_timeout(30, 0);
-        const auto res =
-            c.Post("/typing/newuser.asp", {{"Origin", "http://127.0.0.1:" + std::to_string(port_)}},
-                   test::webForm({{"ctlID", name}, {"ctlPass", password}, {"ctlPass2", password}}),
-                   "application/x-www-form-urlencoded");
+        const auto res = c.Post("/typing/newuser.asp", {{"Origin", "http://127.0.0.1:" + std::to_string(port_)}},
+                                test::webForm({{"ctlID", name}, {"ctlPass", password}, {"ctlPass2", password}}),
+                                "application/x-www-form-urlencoded");
         return res && res->status == 200;
     }
 
