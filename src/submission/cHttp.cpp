@@ -301,6 +301,18 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
         ~ClearOnExit() { self->clearParams(); }
     } clearOnExit{this};
 
+    timedOut_ = false;
+    if (Cancelled()) {
+        mzSetErr(kCancelled, CURLE_ABORTED_BY_CALLBACK);
+        return false;
+    }
+    // The submission's time is up: nothing more goes out.
+    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
+        timedOut_ = true;
+        mzSetErr(kTimedOut, CURLE_OPERATION_TIMEDOUT);
+        return false;
+    }
+
     EasyHandle request(handles_->connection ? curl_easy_duphandle(handles_->connection.get()) : nullptr);
     if (!request) {
         mzSetErr(kRequestOpenFailed, CURLE_FAILED_INIT);
@@ -343,11 +355,13 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
     // The request's own limits, never beyond the deadline of the whole submission.
     long connectMs = long(connectTimeout_.count());
     long totalMs = long(totalTimeout_.count());
+    bool limitedByDeadline = false;
     if (deadline_) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
         const long leftMs = std::max(1L, long(left.count()));
         connectMs = std::min(connectMs, leftMs);
+        limitedByDeadline = leftMs <= totalMs;
         totalMs = std::min(totalMs, leftMs);
     }
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
@@ -377,6 +391,9 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
             mzSetErr(kCancelled, rc, detail);
         } else if (rc == CURLE_OPERATION_TIMEDOUT || t.pastDeadline) {
             timedOut_ = true;
+            // libcurl's clock may end the request a moment before ours says
+            // the deadline came: either way the submission's time is up.
+            if (limitedByDeadline || t.pastDeadline) deadline_ = std::chrono::steady_clock::now();
             mzSetErr(kTimedOut, CURLE_OPERATION_TIMEDOUT, detail);
         } else {
             mzSetErr(t.headersComplete ? kReceiveFailed : kSendFailed, rc, detail);

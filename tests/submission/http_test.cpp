@@ -247,9 +247,11 @@ TEST_F(HttpTest, OneDeadlineEndsEveryLaterRequestAndACancelEndsTheRunningOne) {
     EXPECT_TRUE(http.TimedOut());
     EXPECT_EQ(http.ErrDesc(), QStringLiteral("ﾀｲﾑｱｳﾄ：時間内に応答がありませんでした"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
-    // Past the deadline the next request ends at once as well.
+    // Past the deadline the next request ends at once as well, without going out.
+    const qsizetype sentBefore = server.requests().size();
     EXPECT_FALSE(http.bSendRequest(cHttp::PostForm, kPath));
     EXPECT_TRUE(http.TimedOut());
+    EXPECT_EQ(server.requests().size(), sentBefore);
 
     // A cancel from another thread ends a stalled request.
     cHttp other;
