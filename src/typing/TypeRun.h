@@ -2,6 +2,7 @@
 
 #include "sound/SoundSet.h"
 #include "typing/KeyGuide.h"
+#include "typing/KeyTally.h"
 #include "typing/TypeAnimations.h"
 #include "typing/TypeRecord.h"
 #include "typing/TypeText.h"
@@ -96,12 +97,14 @@ public:
     bool mbWordEnd = true;
     QString msPrevKey;
     typResult mtResult;
+    KeyTally mtKeys;  // the run's per-key counts
     qint16 miMissWait = 0;
     qint16 miVoiceWait = 0;
     qint16 miVoiceGap = 0;
 
 private:
     QChar expectedChar() const;
+    void countKey(QChar key, std::optional<qint32> interval);
     void showKael(const QString& picture);
     void mzInitValue();
     void mzInitDisp();

@@ -108,10 +108,14 @@ TEST_F(FrmMenuTest, ArrowKeysChangeTheLevelWithinItsBoundsAndAlwaysSound) {
         int sounds;
         const char* focus;
     } cases[] = {
-        {5, Qt::Key_Up, 6, 1, "picBase"},   {5, Qt::Key_Down, 4, 1, "picBase"},  {10, Qt::Key_Up, 10, 1, "picBase"},
-        {1, Qt::Key_Down, 1, 1, "picBase"}, {3, Qt::Key_Up, 4, 1, "cmdMondai1"},  // the form sees the key before the
-                                                                                  // button
-        {5, Qt::Key_A, 5, 0, "picBase"},    {5, Qt::Key_Left, 5, 0, "picBase"},
+        {5, Qt::Key_Up, 6, 1, "picBase"},
+        {5, Qt::Key_Down, 4, 1, "picBase"},
+        {10, Qt::Key_Up, 10, 1, "picBase"},
+        {1, Qt::Key_Down, 1, 1, "picBase"},
+        {3, Qt::Key_Up, 4, 1, "cmdMondai1"},  // the form sees the key before the
+                                              // button
+        {5, Qt::Key_A, 5, 0, "picBase"},
+        {5, Qt::Key_Left, 5, 0, "picBase"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " key " << c.key << " on " << c.focus);
@@ -143,11 +147,15 @@ TEST_F(FrmMenuTest, TheUpDownControlStepsTheLevelAndSoundsAlsoAtItsBounds) {
 }
 
 TEST_F(FrmMenuTest, AGenreButtonPlaysTheStartAnimationThenHandsOverToTheTypingScreen) {
+    // The weak-key button is the lesson genre over the player's weak keys; the
+    // genre buttons after it practise their own material again.
     const struct {
         const char* button;
         int genre;
         bool effects;
-    } cases[] = {{"cmdMondai1", 1, true}, {"cmdMondai3", 3, true}, {"cmdMondai0", 0, false}, {"cmdMondai2", 2, true}};
+        bool weakKeys;
+    } cases[] = {{"cmdMondai1", 1, true, false},  {"cmdWeakKeys", 3, true, true},  {"cmdMondai3", 3, true, false},
+                 {"cmdWeakKeys", 3, false, true}, {"cmdMondai0", 0, false, false}, {"cmdMondai2", 2, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         enterMenu(3);
@@ -160,6 +168,7 @@ TEST_F(FrmMenuTest, AGenreButtonPlaysTheStartAnimationThenHandsOverToTheTypingSc
         QTest::mouseClick(button(c.button), Qt::LeftButton);
         fake.sleep.onSleep = nullptr;
         EXPECT_EQ(giMondai, c.genre);
+        EXPECT_EQ(gbWeakKeys, c.weakKeys);
         EXPECT_EQ(starts, startsBefore + 1);
         EXPECT_EQ(fake.sleep.pauses, startPauses(c.effects));
         // Each start frame is on the screen while the program pauses after it.
@@ -245,8 +254,8 @@ TEST_F(FrmMenuTest, LosingActivationStopsTheMusicTimerAndEverySound) {
 
 TEST_F(FrmMenuTest, TabWalksTheControlsAndSpaceOrEnterStartsTheFocusedGenre) {
     enterMenu();
-    const char* order[] = {"picBase",    "udcLevelUp", "udcLevelDown", "cmdMondai3",
-                           "cmdMondai0", "cmdMondai1", "cmdMondai2",   "cmdEnd"};
+    const char* order[] = {"picBase",    "udcLevelUp", "udcLevelDown", "cmdMondai3", "cmdMondai0",
+                           "cmdMondai1", "cmdMondai2", "cmdWeakKeys",  "cmdEnd"};
     for (size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget* from = test::control<QWidget>(menu, order[i]);
         ASSERT_TRUE(from->hasFocus()) << order[i];
