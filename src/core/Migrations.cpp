@@ -15,7 +15,7 @@ void toVersion1(SqlSession& db) {
     db.execute(QStringLiteral("INSERT INTO T01_MATERIAL (Version) VALUES (0)"));
 }
 
-// Version 2: per-key counts of every run (see typing/KeyRecords.h). Rows of
+// Version 2: per-key counts of every run (see core/KeyRecords.h). Rows of
 // one user lie together in the order they were stored, so the last N runs are
 // one range of the table.
 void toVersion2(SqlSession& db) {

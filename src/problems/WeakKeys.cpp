@@ -2,12 +2,12 @@
 
 #include "core/AppError.h"
 #include "core/GlobalState.h"
+#include "core/KeyRecords.h"
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "core/Utilities.h"
+#include "keyboard/KeyTable.h"
 #include "problems/ProblemSources.h"
-#include "typing/KeyRecords.h"
-#include "typing/KeyTable.h"
 
 #include <algorithm>
 

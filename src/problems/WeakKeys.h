@@ -1,6 +1,6 @@
 #pragma once
 
-#include "typing/KeyTally.h"
+#include "core/KeyTally.h"
 
 #include <QString>
 #include <QVector>

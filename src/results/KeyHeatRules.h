@@ -1,7 +1,7 @@
 #pragma once
 
-#include "typing/KeyTable.h"
-#include "typing/KeyTally.h"
+#include "core/KeyTally.h"
+#include "keyboard/KeyTable.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,11 +2,11 @@
 
 #include "core/AppError.h"
 #include "core/Database.h"
+#include "core/KeyRecords.h"
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "core/SqlLiterals.h"
-#include "typing/KeyRecords.h"
 
 #include <QVariant>
 

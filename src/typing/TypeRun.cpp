@@ -1,11 +1,11 @@
 #include "typing/TypeRun.h"
 
 #include "core/GlobalState.h"
+#include "core/KeyRecords.h"
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "core/Utilities.h"
 #include "sound/clsMCI.h"
-#include "typing/KeyRecords.h"
 #include "typing/TypeJudge.h"
 
 #include <algorithm>

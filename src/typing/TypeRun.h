@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/KeyTally.h"
 #include "sound/SoundSet.h"
 #include "typing/KeyGuide.h"
-#include "typing/KeyTally.h"
 #include "typing/TypeAnimations.h"
 #include "typing/TypeRecord.h"
 #include "typing/TypeText.h"

@@ -1,5 +1,5 @@
-#include "typing/KeyRecords.h"
-#include "typing/KeyTally.h"
+#include "core/KeyRecords.h"
+#include "core/KeyTally.h"
 #include "typing/TypeRecord.h"
 
 #include "core/Database.h"

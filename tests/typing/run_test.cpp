@@ -2,10 +2,10 @@
 
 #include "core/Database.h"
 #include "core/GlobalState.h"
+#include "core/KeyRecords.h"
 #include "core/Lookup.h"
 #include "support/FakePorts.h"
 #include "support/TestProgram.h"
-#include "typing/KeyRecords.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
-#include "typing/KeyTally.h"
+#include "core/KeyTally.h"
 
 #include <QString>
 #include <QStringList>

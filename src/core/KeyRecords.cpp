@@ -1,4 +1,4 @@
-#include "typing/KeyRecords.h"
+#include "core/KeyRecords.h"
 
 #include "core/Lookup.h"
 #include "core/MessageBox.h"

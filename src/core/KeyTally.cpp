@@ -1,6 +1,4 @@
-#include "typing/KeyTally.h"
-
-#include "typing/TypeJudge.h"
+#include "core/KeyTally.h"
 
 #include <QStringList>
 
@@ -27,12 +25,15 @@ std::optional<double> KeyCount::meanInterval() const {
 }
 
 void KeyTally::countKey(QChar expected, qint16 code, QChar typed, std::optional<qint32> interval) {
-    // Codes 1 and 3 follow a wrong key on the same character: the character
-    // was already counted as expected (and as missed) by that key.
-    if (!expected.isNull() && (code == RirekiClean || code == RirekiMiss)) {
+    // Codes 0 and 2 are the first key judged against a character; codes 1
+    // and 3 follow a wrong key on the same character, which was already
+    // counted as expected (and as missed) by that key.
+    constexpr qint16 firstRight = 0;
+    constexpr qint16 firstMiss = 2;
+    if (!expected.isNull() && (code == firstRight || code == firstMiss)) {
         KeyCount& c = keys_[expected.unicode()];
         ++c.expected;
-        if (code == RirekiMiss) ++c.misses;
+        if (code == firstMiss) ++c.misses;
     }
     if (interval && !typed.isNull()) {
         KeyCount& c = keys_[typed.unicode()];
