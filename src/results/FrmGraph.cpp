@@ -22,7 +22,6 @@ namespace quenor {
 
 namespace {
 
-const QString Bgm = QStringLiteral("BGM51.mid");
 const QString Click = QStringLiteral("SE5Click.wav");
 const QRect GraphPlace{52, 104, GraphWidth, GraphHeight};
 const QRect SidePanel{556, 88, 204, 420};
@@ -77,10 +76,6 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
     keyHeat_->setObjectName(QStringLiteral("keyHeat"));
     keyHeat_->setGeometry(GraphPlace);
     keyHeat_->hide();
-
-    tmrBGM_ = new QTimer(this);
-    tmrBGM_->setInterval(100);
-    connect(tmrBGM_, &QTimer::timeout, this, [this] { gzPlayRepeat(mcolBGM, Bgm, SoundMusic); });
 }
 
 bool FrmGraph::formLoad() {
@@ -92,9 +87,7 @@ bool FrmGraph::mbLoadForm() {
     try {
         gzCenterForm(*this);
         mbGetGraphData();
-        mclsBGM = std::make_shared<clsMCI>();
-        mclsBGM->setRepeatMode(true);
-        gzAddSound(mcolBGM, mclsBGM, Bgm);
+        music_.load();
         mclsSE = std::make_shared<clsMCI>();
         gzAddSound(mcolSE, mclsSE, Click);
         return true;
@@ -194,22 +187,18 @@ void FrmGraph::cmdEnd_Click() {
 }
 
 void FrmGraph::formUnload() {
-    tmrBGM_->stop();
-    gzClearSounds(mcolBGM);
+    music_.unload();
     gzClearSounds(mcolSE);
-    mclsBGM.reset();
     mclsSE.reset();
 }
 
 void FrmGraph::formActivate() {
-    tmrBGM_->start();
-    gzPlaySound(mcolBGM, Bgm, 0, SoundMusic);
+    music_.activated();
     setFocus();
 }
 
 void FrmGraph::formDeactivate() {
-    tmrBGM_->stop();
-    gzStopSounds(mcolBGM);
+    music_.deactivated();
     gzStopSounds(mcolSE);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/Screen.h"
 #include "results/GraphRules.h"
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
 #include <array>
@@ -78,10 +79,8 @@ private:
     ArtButton* cmdEnd_ = nullptr;
     ArtButton* cmdKeys_ = nullptr;
     KeyHeatView* keyHeat_ = nullptr;
-    QTimer* tmrBGM_ = nullptr;
-    SoundSet mcolBGM;
+    ScreenMusic music_{this, QStringLiteral("BGM51.mid")};
     SoundSet mcolSE;
-    std::shared_ptr<clsMCI> mclsBGM;
     std::shared_ptr<clsMCI> mclsSE;
 };
 

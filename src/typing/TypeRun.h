@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KeyTally.h"
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 #include "typing/KeyGuide.h"
 #include "typing/TypeAnimations.h"
@@ -74,7 +75,7 @@ public:
     qint32 elapsedSeconds() const;
 
     // The screen's sound sets (the screen registers the players at its load).
-    SoundSet mcolBGM;
+    ScreenMusic music{nullptr, kTypeMusic, {.ownTimer = false}};
     SoundSet mcolSE;
 
     // Pictures of the run.
