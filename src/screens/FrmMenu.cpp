@@ -30,10 +30,11 @@ constexpr int ClickPauseMs = 500;
 constexpr qint32 FileNotFound = 53;
 const QRect PictureArea(220, 100, 360, 240);
 
-QImage loadFramePicture(const QString& prefix, int index) {
+// A frame is checked as the screen loads and decoded when first shown.
+LazyImage loadFramePicture(const QString& prefix, int index) {
     const QString path = programPath(menuFramePath(prefix, index));
-    QImage image(path);
-    if (image.isNull()) {
+    LazyImage image;
+    if (!image.setFile(path)) {
         throw AppError(FileNotFound, QStringLiteral("ファイルが見つかりません: ") + QFileInfo(path).fileName());
     }
     return image;
@@ -161,7 +162,7 @@ void FrmMenu::formUnload() {
 void FrmMenu::FormIni() {
     gzCenterForm(*this);
     picBase->setProperty("tag", QStringLiteral("0"));
-    picBase->setPicture(mpicOpAni[0]);
+    picBase->setPicture(mpicOpAni[0].image());
     tmrOpAni->start();
     udcLevel->setValue(giLevel);
     lblLevel->setText(QString::number(giLevel));
@@ -176,7 +177,7 @@ void FrmMenu::FormIni() {
 void FrmMenu::tmrOpAni_Timer() {
     const OpeningStep step = openingStepAfter(picBase->property("tag").toString());
     if (step.playBirdCall) gzPlaySound(mcolSE, SeTori, 0, SoundEffect);
-    picBase->setPicture(mpicOpAni[step.frame]);
+    picBase->setPicture(mpicOpAni[step.frame].image());
     picBase->repaint();
     picBase->setProperty("tag", QString::number(step.frame));
 }
@@ -232,8 +233,8 @@ void FrmMenu::mzGameStart() {
     gzPlaySound(mcolSE, SeGo, 0, SoundEffect);
     // The countdown blocks input on purpose: each frame is painted at once,
     // then the program pauses.
-    for (const QImage& frame : mpicGoAni) {
-        picBase->setPicture(frame);
+    for (const LazyImage& frame : mpicGoAni) {
+        picBase->setPicture(frame.image());
         picBase->repaint();
         platform().sleep->sleepMs(StartFramePauseMs);
     }

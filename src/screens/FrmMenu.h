@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/LazyImage.h"
 #include "core/ui/Screen.h"
 #include "sound/SoundSet.h"
 
@@ -54,8 +55,8 @@ private:
     void tmrBGM_Timer();
 
     bool mbLoaded = false;
-    std::array<QImage, 2> mpicOpAni;
-    std::array<QImage, 22> mpicGoAni;
+    std::array<LazyImage, 2> mpicOpAni;
+    std::array<LazyImage, 22> mpicGoAni;
     SoundSet mcolBGM;
     std::shared_ptr<clsMCI> mclsBGM;
     SoundSet mcolSE;
