@@ -75,6 +75,10 @@ TEST_F(MixerTest, OpensWaveAndMidiFilesButNothingElse) {
     text.write("not a sound");
     text.close();
     EXPECT_EQ(audio.open(text.fileName()), 0);
+    // A piece is checked when it is opened, though it is loaded only to play.
+    EXPECT_EQ(audio.open(dir.filePath(QStringLiteral("missing.mid"))), 0);
+    ASSERT_TRUE(QFile::copy(text.fileName(), dir.filePath(QStringLiteral("text.mid"))));
+    EXPECT_EQ(audio.open(dir.filePath(QStringLiteral("text.mid"))), 0);
 }
 
 TEST_F(MixerTest, AnEffectPlaysToItsEndAndAReplayStartsItFromTheBeginning) {
@@ -116,6 +120,14 @@ TEST_F(MixerTest, APieceCountsAsStoppedAtItsRealEndThoughTheSynthesizerStillRing
     EXPECT_TRUE(audio.isStopped(id));
     EXPECT_FALSE(audio.isStopped(other));
     audio.stop(other);
+    EXPECT_TRUE(audio.isStopped(other));
+    // Stopped pieces play again, each in turn, from the beginning.
+    for (const qint32 piece : {other, id, other}) {
+        audio.play(piece);
+        EXPECT_FALSE(audio.isStopped(piece));
+    }
+    EXPECT_TRUE(audio.isStopped(id));
+    audio.close(other);
     EXPECT_TRUE(audio.isStopped(other));
 }
 
