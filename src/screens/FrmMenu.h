@@ -2,6 +2,7 @@
 
 #include "core/ui/LazyImage.h"
 #include "core/ui/Screen.h"
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
 #include <QImage>
@@ -46,13 +47,11 @@ private:
     void cmdEnd_Click();
     void udcLevel_Change(int value);
     void tmrOpAni_Timer();
-    void tmrBGM_Timer();
 
     bool mbLoaded = false;
     std::array<LazyImage, 2> mpicOpAni;
     std::array<LazyImage, 22> mpicGoAni;
-    SoundSet mcolBGM;
-    std::shared_ptr<clsMCI> mclsBGM;
+    ScreenMusic music_{this, QStringLiteral("BGM21.mid"), {.startOnActivation = false}};
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSEClick, mclsSELevel, mclsSEGo, mclsSETori;
 
@@ -62,7 +61,6 @@ private:
     std::array<PictureButton*, 4> cmdMondai{};
     PictureButton* cmdEnd = nullptr;
     QTimer* tmrOpAni = nullptr;
-    QTimer* tmrBGM = nullptr;
 };
 
 }  // namespace quenor
