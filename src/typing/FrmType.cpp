@@ -54,7 +54,7 @@ QString typPicturePath(const QString& name) {
 }
 
 AppError pictureNotFound(const QString& path) {
-    return AppError(53, QStringLiteral("ファイルが見つかりません。 ") + QFileInfo(path).fileName());
+    return AppError(err::NoSuchFile, QStringLiteral("ファイルが見つかりません。 ") + QFileInfo(path).fileName());
 }
 
 // A picture of pic/Typ; a missing or unreadable file is the "file not
