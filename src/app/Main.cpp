@@ -3,6 +3,7 @@
 #include "app/FrmWait.h"
 #include "core/GlobalState.h"
 #include "core/Platform.h"
+#include "core/RomajiSetting.h"
 #include "core/SoundDeviceCheck.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
@@ -51,6 +52,7 @@ void Main() {
         gzUnloadAll();
         return;
     }
+    mzReadRomajiSetting();
     screens.load(QStringLiteral("frmWait"));
     if (!screens.load(QStringLiteral("frmMenu"))->Loaded() || !screens.load(QStringLiteral("frmType"))->Loaded()) {
         gzUnloadAll();

@@ -16,6 +16,7 @@ class QKeyEvent;
 
 namespace quenor {
 
+class JapaneseBandView;
 class PictureBox;
 class TypeTextView;
 
@@ -41,6 +42,7 @@ public:
     PictureBox* picKael() const { return picKael_; }
     PictureBox* picKeyBoad0() const { return picKeyBoad0_; }
     TypeTextView* picRtc1() const { return picRtc1_; }
+    JapaneseBandView* japaneseBand() const { return band_; }
 
 protected:
     bool formLoad() override;
@@ -79,6 +81,7 @@ private:
     std::array<QImage, 5> levelFrames_;
     QImage background_;
     bool active_ = false;
+    bool bandChanged_ = false;  // the band needs painting with the next key
 
     QTimer* tmrInterval_ = nullptr;
     QPushButton* cmdGo_ = nullptr;
@@ -91,6 +94,7 @@ private:
     PictureBox* picBomb_ = nullptr;
     std::array<PictureBox*, 10> imgBom_{};
     TypeTextView* picRtc1_ = nullptr;
+    JapaneseBandView* band_ = nullptr;
 };
 
 }  // namespace quenor
