@@ -100,7 +100,9 @@ void paintJapaneseBand(QPainter& p, const QRect& area, const BandContent& conten
         const QFont small = fitted(japaneseFont(kWordReadingPx), content.reading, inner.width());
         const QFont big = fitted(japaneseFont(kWordPx, true), content.written, inner.width());
         const int readingHeight = QFontMetrics(small).height();
-        drawLine(p, QRect(inner.left(), inner.top(), inner.width(), readingHeight), content.reading, small, -1, 0);
+        // A word written in kana alone (ボタン) needs no reading over it.
+        if (content.reading != content.written)
+            drawLine(p, QRect(inner.left(), inner.top(), inner.width(), readingHeight), content.reading, small, -1, 0);
         drawLine(p, inner.adjusted(0, readingHeight, 0, 0), content.written, big, -1, 0);
     }
     p.restore();

@@ -98,8 +98,7 @@ QStringList dump(SqlSession& db, const QStringList& tables, const QStringList& s
         for (; !rs.eof(); rs.moveNext()) {
             QStringList row{table};
             for (int i = 0; i < rs.fieldCount(); ++i)
-                if (!skip.contains(rs.fieldNames().at(i)))
-                    row << rs.fieldNames().at(i) + u'=' + rs.field(i).toString();
+                if (!skip.contains(rs.fieldNames().at(i))) row << rs.fieldNames().at(i) + u'=' + rs.field(i).toString();
             out << row.join(u'|');
         }
     }
@@ -169,8 +168,9 @@ TEST_F(MigrationsTest, TheStatementsOfEarlierVersionsStillWorkOnAnUpgradedFile) 
     schema::replaceMaterial(db, kNewMaterial, 5);  // INSERTs without the Japanese
     Recordset words = db.query(QStringLiteral("SELECT 問題 FROM T11_WORD ORDER BY Difficulty"));
     EXPECT_EQ(words.field(0).toString(), QStringLiteral("inu"));
-    db.execute(QStringLiteral("UPDATE T50_KanriMST\n   SET BGMON = 1\n     , SEON = 0\n     , QMODE = 1\n WHERE "
-                              "KanriKey = 0"));
+    db.execute(
+        QStringLiteral("UPDATE T50_KanriMST\n   SET BGMON = 1\n     , SEON = 0\n     , QMODE = 1\n WHERE "
+                       "KanriKey = 0"));
     Recordset settings =
         db.query(QStringLiteral("SELECT BGMON\n     , SEON\n     , QMODE\n  FROM T50_KANRIMST\n WHERE KANRIKEY = 0"));
     EXPECT_EQ(settings.field(1).toInt(), 0);

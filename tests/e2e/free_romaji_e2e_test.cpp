@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "core/GlobalState.h"
 #include "core/Lookup.h"
+#include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "problems/Kana.h"
 #include "problems/Material.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QTest>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,9 @@ protected:
 
 TEST_F(FreeRomajiEndToEnd, ASentenceRunTypedInKunreiClearsWithNoMissAndStoresTheTypedCounts) {
     gbRomajiFreeOn = true;
+    // Draws that vary, so that the sentences differ from one another.
+    std::mt19937 gen(7);
+    for (int i = 0; i < 200; ++i) fake.random.values.push_back(float(gen() >> 8) / 16777216.0f);
     FrmType* type = start(MondaiText, 7);
     TypeRun& run = type->run();
     ASSERT_TRUE(run.freeRomaji());
