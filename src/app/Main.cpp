@@ -1,10 +1,10 @@
 #include "app/Main.h"
 
 #include "app/FrmWait.h"
+#include "app/ScreenFlow.h"
 #include "core/GlobalState.h"
 #include "core/Platform.h"
 #include "core/RomajiSetting.h"
-#include "core/SoundDeviceCheck.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
 #include "results/FrmPic.h"
@@ -13,6 +13,7 @@
 #include "screens/FrmHelp.h"
 #include "screens/FrmMenu.h"
 #include "screens/FrmName.h"
+#include "sound/SoundDeviceCheck.h"
 #include "submission/FrmMsg.h"
 #include "submission/FrmSend.h"
 #include "submission/FrmSending.h"
@@ -30,6 +31,8 @@ void defineScreen(const char* name) {
 }  // namespace
 
 void defineScreens() {
+    static ScreenFlow flow;
+    setNavigator(&flow);
     defineScreen<FrmWait>("frmWait");
     defineScreen<FrmName>("frmName");
     defineScreen<FrmMenu>("frmMenu");

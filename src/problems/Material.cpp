@@ -2,8 +2,8 @@
 
 #include "core/AppError.h"
 #include "core/SqlLiterals.h"
+#include "keyboard/KeyTable.h"
 #include "problems/Kana.h"
-#include "typing/KeyTable.h"
 
 #include <QDir>
 #include <QFile>

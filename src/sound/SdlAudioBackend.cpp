@@ -1,5 +1,6 @@
 #include "sound/SdlAudioBackend.h"
 
+#include "core/Logging.h"
 #include "sound/MidiLength.h"
 
 #include <QFile>
@@ -34,8 +35,12 @@ SdlAudioBackend::~SdlAudioBackend() {
 bool SdlAudioBackend::ensureOpen() {
     if (tried_) return open_;
     tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        qCDebug(lcSound) << "no audio subsystem:" << SDL_GetError();
+        return false;
+    }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        qCDebug(lcSound) << "the mixer does not open:" << Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
