@@ -1,6 +1,7 @@
 #pragma once
 
 #include "problems/ProblemJapanese.h"
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 #include "typing/FreeRomaji.h"
 #include "typing/JapaneseBand.h"
@@ -89,7 +90,7 @@ public:
     QChar expectedChar() const;
 
     // The screen's sound sets (the screen registers the players at its load).
-    SoundSet mcolBGM;
+    ScreenMusic music{nullptr, kTypeMusic, {.ownTimer = false}};
     SoundSet mcolSE;
 
     // Pictures of the run.
