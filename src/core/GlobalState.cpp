@@ -9,6 +9,7 @@ bool gbBgmOn = false;
 bool gbSeOn = false;
 bool gbQModeOn = false;
 bool gbSoundDevice = false;
+bool gbWeakKeys = false;
 bool gbRomajiFreeOn = false;
 
 void resetGlobalState() {
@@ -19,6 +20,7 @@ void resetGlobalState() {
     gbSeOn = false;
     gbQModeOn = false;
     gbSoundDevice = false;
+    gbWeakKeys = false;
     gbRomajiFreeOn = false;
 }
 

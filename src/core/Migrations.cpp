@@ -15,11 +15,23 @@ void toVersion1(SqlSession& db) {
     db.execute(QStringLiteral("INSERT INTO T01_MATERIAL (Version) VALUES (0)"));
 }
 
-// Version 2: every word and fragment carries its Japanese, the written form
+// Version 2: per-key counts of every run (see core/KeyRecords.h). Rows of
+// one user lie together in the order they were stored, so the last N runs are
+// one range of the table.
+void toVersion2(SqlSession& db) {
+    db.execute(
+        QStringLiteral("CREATE TABLE T31_キー成績 (UserID INTEGER NOT NULL, 回数 INTEGER NOT NULL, "
+                       "順番 INTEGER NOT NULL, キー TEXT NOT NULL, 出題数 INTEGER NOT NULL, "
+                       "ミス数 INTEGER NOT NULL, 間隔合計 INTEGER NOT NULL, 間隔数 INTEGER NOT NULL, "
+                       "PRIMARY KEY (UserID, 順番, キー)) WITHOUT ROWID"));
+    db.execute(QStringLiteral("CREATE INDEX T31_キー成績_Run ON T31_キー成績 (UserID, 回数)"));
+}
+
+// Version 3: every word and fragment carries its Japanese, the written form
 // (表記) and the reading in kana (読み). Rows of an older material have none
 // (NULL) until the shipped material, whose version is raised with it,
 // replaces them. The settings gain free romaji (ROMAJIFREE), off.
-void toVersion2(SqlSession& db) {
+void toVersion3(SqlSession& db) {
     for (const QString& table : {QStringLiteral("T11_WORD"), QStringLiteral("T12_STORY")}) {
         db.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN 表記 TEXT"));
         db.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN 読み TEXT"));
@@ -31,6 +43,7 @@ void toVersion2(SqlSession& db) {
 constexpr Step kSteps[] = {
     toVersion1,
     toVersion2,
+    toVersion3,
 };
 
 const QStringList kProblemTables = {

@@ -6,6 +6,7 @@
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/Utilities.h"
+#include "problems/WeakKeys.h"
 
 #include <limits>
 
@@ -212,8 +213,9 @@ bool mbMondaiFetch(QString& rsMondai, QList<ProblemPick>* picks) {
     if (picks) picks->clear();
     switch (giMondai) {
         case MondaiRandom:
-        case MondaiLesson:
             return mbRandom(rsMondai);
+        case MondaiLesson:
+            return gbWeakKeys ? mbWeakKeys(rsMondai) : mbRandom(rsMondai);
         case MondaiWord:
             return mbTango(rsMondai, picks);
         case MondaiText:

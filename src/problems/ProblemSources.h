@@ -39,7 +39,8 @@ bool mbBunsho(QString& rsMondai, QList<ProblemPick>* picks = nullptr);
 // once and leaves riLimitTime unchanged.
 bool mbGetLimitTime(qint16 viLen, qint16& riLimitTime);
 
-// The source of the current genre: 0 and 3 mbRandom, 1 mbTango, 2 mbBunsho.
+// The source of the current genre: 0 and 3 mbRandom (3 with gbWeakKeys:
+// mbWeakKeys), 1 mbTango, 2 mbBunsho.
 // Any other genre fetches nothing and returns false without a box.
 // `picks` receives the items of a word or sentence text (none for the
 // random genres).

@@ -13,6 +13,7 @@ class QTimer;
 namespace quenor {
 
 class ArtButton;
+class KeyHeatView;
 class PictureBox;
 class TwoStateButton;
 
@@ -30,7 +31,6 @@ public:
     qint32 GraphItem() const { return graphItem_; }
     void setGraphItem(qint32 item) { graphItem_ = item; }
     // The load read the runs and made the players.
-    bool LoadForm() const { return mbFormLoaded; }
 
     // Draws the twelve graphs, selects measure 1, shows the screen.
     void FormIni();
@@ -40,6 +40,11 @@ public:
     TwoStateButton* xShGraphMode(int k) const { return modeButtons_[size_t(k - 1)]; }
     TwoStateButton* xShGraphItem(int k) const { return itemButtons_[size_t(k - 1)]; }
     ArtButton* cmdEnd() const { return cmdEnd_; }
+    // The fourth view: the keyboard heat map, and the button that switches to
+    // it and back.
+    ArtButton* cmdKeys() const { return cmdKeys_; }
+    KeyHeatView* keyHeat() const { return keyHeat_; }
+    bool keyViewShown() const;
     const GraphPictures* pictures() const { return pictures_.get(); }
     const GraphRuns& runs() const { return runs_; }
 
@@ -58,10 +63,11 @@ private:
     void xShGraphMode_Click(int k);
     void xShGraphItem_Click(int k);
     void cmdEnd_Click();
+    void cmdKeys_Click();
+    void showKeyView(bool on);
 
     qint32 graphMode_ = 1;
     qint32 graphItem_ = 1;
-    bool mbFormLoaded = false;
     GraphRuns runs_;
     std::unique_ptr<GraphPictures> pictures_;
 
@@ -69,6 +75,8 @@ private:
     std::array<TwoStateButton*, 3> modeButtons_{};
     std::array<TwoStateButton*, 4> itemButtons_{};
     ArtButton* cmdEnd_ = nullptr;
+    ArtButton* cmdKeys_ = nullptr;
+    KeyHeatView* keyHeat_ = nullptr;
     ScreenMusic music_{this, QStringLiteral("BGM51.mid")};
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSE;

@@ -63,7 +63,6 @@ FrmCfg::FrmCfg()
 
 bool FrmCfg::formLoad() {
     gzCenterForm(*this);
-    mbLoaded = false;
     mbActivated = false;
     if (!gbSoundDevice) {
         // Without sound the settings cannot be changed: only Back is usable.
@@ -71,8 +70,7 @@ bool FrmCfg::formLoad() {
         chkBGMON->setEnabled(false);
         chkQModeON->setEnabled(false);
     }
-    mbLoaded = true;
-    return mbLoaded;
+    return true;
 }
 
 void FrmCfg::formActivate() {

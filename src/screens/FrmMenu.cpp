@@ -26,14 +26,13 @@ const QString SeLevel = QStringLiteral("SE2Level.wav");
 const QString SeGo = QStringLiteral("SE2Go.wav");
 const QString SeTori = QStringLiteral("SE2Tori.wav");
 constexpr int ClickPauseMs = 500;
-constexpr qint32 FileNotFound = 53;
 const QRect PictureArea(220, 100, 360, 240);
 
 QImage loadFramePicture(const QString& prefix, int index) {
     const QString path = programPath(menuFramePath(prefix, index));
     QImage image(path);
     if (image.isNull()) {
-        throw AppError(FileNotFound, QStringLiteral("ファイルが見つかりません: ") + QFileInfo(path).fileName());
+        throw AppError(err::NoSuchFile, QStringLiteral("ファイルが見つかりません: ") + QFileInfo(path).fileName());
     }
     return image;
 }
@@ -78,6 +77,12 @@ void FrmMenu::buildControls() {
         cmdMondai[i]->setGeometry(QRect(QPoint(84 + column[i] * 164, 438), ButtonSize));
         connect(cmdMondai[i], &QPushButton::clicked, this, [this, i] { cmdMondai_Click(i); });
     }
+    cmdWeakKeys =
+        new PictureButton(QStringLiteral("btn_weakkeys"), QStringLiteral("苦手キー"), ButtonRole::Genre, this);
+    cmdWeakKeys->setObjectName(QStringLiteral("cmdWeakKeys"));
+    cmdWeakKeys->setFont(japaneseFont(20, true));
+    cmdWeakKeys->setGeometry(QRect(QPoint(84, 534), ButtonSize));
+    connect(cmdWeakKeys, &QPushButton::clicked, this, &FrmMenu::cmdWeakKeys_Click);
     cmdEnd = new PictureButton(QStringLiteral("btn_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
     cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd->setGeometry(QRect(QPoint(630, 534), ButtonSize));
@@ -88,7 +93,8 @@ void FrmMenu::buildControls() {
     setTabOrder(cmdMondai[3], cmdMondai[0]);
     setTabOrder(cmdMondai[0], cmdMondai[1]);
     setTabOrder(cmdMondai[1], cmdMondai[2]);
-    setTabOrder(cmdMondai[2], cmdEnd);
+    setTabOrder(cmdMondai[2], cmdWeakKeys);
+    setTabOrder(cmdWeakKeys, cmdEnd);
 
     tmrOpAni = new QTimer(this);
     tmrOpAni->setObjectName(QStringLiteral("tmrOpAni"));
@@ -105,16 +111,15 @@ void FrmMenu::buildControls() {
 }
 
 bool FrmMenu::formLoad() {
-    mbLoaded = false;
     try {
         gzCenterForm(*this);
         registerSounds();
         loadFramePictures();
-        mbLoaded = true;
+        return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextBModule(formName(), QStringLiteral("Form_Load"), e.number(), e.description()));
+        return false;
     }
-    return mbLoaded;
 }
 
 void FrmMenu::registerSounds() {
@@ -207,6 +212,14 @@ void FrmMenu::keyPressEvent(QKeyEvent* e) {
 void FrmMenu::cmdMondai_Click(int index) {
     gzPlaySound(mcolSE, SeClick, ClickPauseMs, SoundEffect);
     giMondai = qint16(index);
+    gbWeakKeys = false;
+    mzGameStart();
+}
+
+void FrmMenu::cmdWeakKeys_Click() {
+    gzPlaySound(mcolSE, SeClick, ClickPauseMs, SoundEffect);
+    giMondai = MondaiLesson;  // untimed and never stored as a result, like the lesson
+    gbWeakKeys = true;
     mzGameStart();
 }
 

@@ -43,11 +43,11 @@ private:
     bool formKeyDown(int key);
     void mzGameStart();
     void cmdMondai_Click(int index);
+    void cmdWeakKeys_Click();
     void cmdEnd_Click();
     void udcLevel_Change(int value);
     void tmrOpAni_Timer();
 
-    bool mbLoaded = false;
     std::array<QImage, 2> mpicOpAni;
     std::array<QImage, 22> mpicGoAni;
     ScreenMusic music_{this, QStringLiteral("BGM21.mid"), {.startOnActivation = false}};
@@ -58,6 +58,7 @@ private:
     SpinArrows* udcLevel = nullptr;
     QLabel* lblLevel = nullptr;
     std::array<PictureButton*, 4> cmdMondai{};
+    PictureButton* cmdWeakKeys = nullptr;  // the lesson genre over the player's weak keys
     PictureButton* cmdEnd = nullptr;
     QTimer* tmrOpAni = nullptr;
 };

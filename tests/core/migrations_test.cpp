@@ -49,8 +49,18 @@ QStringList version1() {
                                    QStringLiteral("INSERT INTO T01_MATERIAL (Version) VALUES (4)")};
 }
 
+// Version 2 added the per-key counts of every run.
+QStringList version2() {
+    return version1() +
+           QStringList{QStringLiteral("CREATE TABLE T31_キー成績 (UserID INTEGER NOT NULL, 回数 INTEGER NOT NULL, "
+                                      "順番 INTEGER NOT NULL, キー TEXT NOT NULL, 出題数 INTEGER NOT NULL, "
+                                      "ミス数 INTEGER NOT NULL, 間隔合計 INTEGER NOT NULL, 間隔数 INTEGER NOT NULL, "
+                                      "PRIMARY KEY (UserID, 順番, キー)) WITHOUT ROWID"),
+                       QStringLiteral("CREATE INDEX T31_キー成績_Run ON T31_キー成績 (UserID, 回数)")};
+}
+
 std::vector<VersionFixture> earlierVersions() {
-    return {{0, kVersion0}, {1, version1()}};
+    return {{0, kVersion0}, {1, version1()}, {2, version2()}};
 }
 
 // What a player has stored, which no step may change.
@@ -149,7 +159,7 @@ TEST_F(MigrationsTest, EveryEarlierVersionReachesTheNewestShapeKeepingWhatThePla
         EXPECT_EQ(schema::schemaVersion(db), schema::latestVersion());
         EXPECT_EQ(shape(db), newest);
         EXPECT_EQ(dump(db, kPlayerTables + kProblemTables, kAddedColumns), before);
-        // Added in version 2: the old rows have no Japanese, free romaji is off.
+        // Added in version 3: the old rows have no Japanese, free romaji is off.
         EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM T11_WORD WHERE 表記 IS NULL AND 読み IS NULL"))
                       .field(0)
                       .toInt(),
