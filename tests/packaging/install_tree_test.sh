@@ -8,7 +8,7 @@ build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 game_pid=
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -101,7 +101,9 @@ first_start() {  # <home> <XDG_DATA_HOME>: waits for the database, ends the game
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill "$game_pid" 2>/dev/null
+  # SIGKILL: the sound library turns SIGTERM into a quit event that only an
+  # SDL event loop would read, so the game would go on running.
+  kill -KILL "$game_pid" 2>/dev/null
   wait "$game_pid" 2>/dev/null
   game_pid=
 }
