@@ -92,18 +92,27 @@ grep -qx "database: *$home/.local/share/quenor-typing/typDB.db" <<<"$paths" || f
 
 # The first start makes the player's database, keyed with the password of
 # the player's own settings (written from the defaults when absent).
+# Running and not yet a zombie (an ended child stays one until waited for).
+alive() { ps -o stat= -p "$1" | grep -qv Z; }
 first_start() {  # <home> <XDG_DATA_HOME>: waits for the database, ends the game
   local db=$2/quenor-typing/typDB.db
   HOME=$1 XDG_DATA_HOME=$2 "$prefix/bin/quenor-typing" >"$work/game.log" 2>&1 &
   game_pid=$!
   for _ in $(seq 600); do
     [ -s "$db" ] && sqlite_ready "$db" "$3" && break
-    kill -0 "$game_pid" 2>/dev/null || break
+    alive "$game_pid" || break
     sleep 0.1
   done
-  # SIGKILL: the sound library turns SIGTERM into a quit event that only an
-  # SDL event loop would read, so the game would go on running.
-  kill -KILL "$game_pid" 2>/dev/null
+  # A desktop session ends its programs with SIGTERM (logout, shutdown).
+  kill -TERM "$game_pid" 2>/dev/null
+  for _ in $(seq 100); do
+    alive "$game_pid" || break
+    sleep 0.1
+  done
+  if alive "$game_pid"; then
+    fail "the game does not end on SIGTERM"
+    kill -KILL "$game_pid"
+  fi
   wait "$game_pid" 2>/dev/null
   game_pid=
 }
