@@ -4,6 +4,7 @@
 #include "core/GlobalState.h"
 #include "core/MessageBox.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/ResultWidgets.h"
@@ -146,9 +147,8 @@ void FrmGraph::xShGraphItem_Click(int k) {
 
 void FrmGraph::cmdEnd_Click() {
     gzPlaySound(mcolSE, Click, 300, SoundEffect);
-    auto& screens = ScreenRegistry::instance();
-    if (Screen* result = screens.find(QStringLiteral("frmResult"))) result->show();
-    screens.unload(this);
+    navigator().returnFromGraph();
+    ScreenRegistry::instance().unload(this);
 }
 
 void FrmGraph::formUnload() {

@@ -4,10 +4,9 @@
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/ScreenRegistry.h"
-#include "results/FrmGraph.h"
 #include "results/ResultWidgets.h"
-#include "screens/FrmMenu.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -278,38 +277,25 @@ void FrmResult::keyPressEvent(QKeyEvent* e) {
 
 void FrmResult::cmdEnd_Click() {
     gzPlaySound(mcolSE, Click, 0, SoundEffect);
-    auto& screens = ScreenRegistry::instance();
     const QString target = flgForm();
     if (target == QStringLiteral("Menu")) {
-        screens.form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+        navigator().showMenu();
     } else if (target == QStringLiteral("Name")) {
-        Screen* name = screens.load(QStringLiteral("frmName"));
-        name->show();
-        name->repaint();
+        navigator().showUserScreen();
     } else {
         giMsgBox(errorTextA(QStringLiteral("cmdEnd_Click"), target));
     }
-    screens.unload(this);
+    ScreenRegistry::instance().unload(this);
 }
 
 void FrmResult::cmdGraph_Click() {
     gzPlaySound(mcolSE, Click, 500, SoundEffect);
-    auto& screens = ScreenRegistry::instance();
-    auto* graph = screens.form<FrmGraph>(QStringLiteral("frmGraph"));
-    if (!graph->LoadForm()) {
-        // A graph screen that could not read its data is not kept: the next
-        // press of Graph loads it afresh and may succeed.
-        screens.unload(graph);
-        return;
-    }
-    graph->setGraphMode(graphModeFor(valueLabel(ResultLabel::lblMode)->text()));
-    graph->FormIni();
+    if (!navigator().showGraph(graphModeFor(valueLabel(ResultLabel::lblMode)->text()))) return;
     hide();
 }
 
 void FrmResult::cmdSend_Click() {
-    Screen* send = ScreenRegistry::instance().load(QStringLiteral("frmSend"));
-    if (send->Loaded()) send->showModal(this);
+    navigator().openSend(*this, userName());
 }
 
 void FrmResult::paintEvent(QPaintEvent*) {

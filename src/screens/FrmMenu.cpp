@@ -5,11 +5,11 @@
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "screens/MenuRules.h"
 #include "screens/ScreenWidgets.h"
-#include "typing/FrmType.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -42,7 +42,6 @@ QImage loadFramePicture(const QString& prefix, int index) {
 }  // namespace
 
 FrmMenu::FrmMenu() : Screen(QStringLiteral("frmMenu"), QStringLiteral("ジャンル選択"), QSize(800, 600)) {
-    gameStarter_ = [] { return ScreenRegistry::instance().form<FrmType>(QStringLiteral("frmType"))->FormIni(); };
     buildControls();
 }
 
@@ -238,15 +237,14 @@ void FrmMenu::mzGameStart() {
         platform().sleep->sleepMs(StartFramePauseMs);
     }
     platform().sleep->sleepMs(StartFinalPauseMs);
-    if (gameStarter_()) hide();
+    // The typing screen takes over when it could prepare the run.
+    if (navigator().startRun()) hide();
 }
 
 void FrmMenu::cmdEnd_Click() {
     gzPlaySound(mcolSE, SeClick, ClickPauseMs, SoundEffect);
     tmrOpAni->stop();
-    Screen* name = ScreenRegistry::instance().load(QStringLiteral("frmName"));
-    name->show();
-    name->repaint();
+    navigator().showUserScreen();
     hide();
 }
 

@@ -6,7 +6,6 @@
 #include <QImage>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -25,11 +24,6 @@ public:
     FrmMenu();
     // Re-initialises the menu and shows it.
     void FormIni();
-
-    // What a genre button hands over to: the typing screen's FormIni unless
-    // a test puts something else in its place. True when the typing screen
-    // took over.
-    void setGameStarter(std::function<bool()> starter) { gameStarter_ = std::move(starter); }
 
 protected:
     bool formLoad() override;
@@ -60,7 +54,6 @@ private:
     std::shared_ptr<clsMCI> mclsBGM;
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSEClick, mclsSELevel, mclsSEGo, mclsSETori;
-    std::function<bool()> gameStarter_;
 
     PictureBox* picBase = nullptr;
     SpinArrows* udcLevel = nullptr;

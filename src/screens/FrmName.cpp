@@ -5,11 +5,9 @@
 #include "core/MessageBox.h"
 #include "core/Utilities.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
-#include "results/FrmResult.h"
-#include "screens/FrmCfg.h"
-#include "screens/FrmMenu.h"
 #include "screens/ScreenWidgets.h"
 
 #include <QComboBox>
@@ -239,7 +237,7 @@ void FrmName::cmdEnter_Click() {
     playClick();
     giUserID = selectedUserId();
     if (!mbSetPreUID()) return;
-    ScreenRegistry::instance().form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+    navigator().showMenu();
     ScreenRegistry::instance().unload(this);
 }
 
@@ -257,7 +255,7 @@ void FrmName::cmdNew_Click() {
         return;
     }
     if (!mbSetNewUsr() || !mbSetPreUID()) return;
-    ScreenRegistry::instance().form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+    navigator().showMenu();
     ScreenRegistry::instance().unload(this);
 }
 
@@ -265,22 +263,13 @@ void FrmName::xShData_Click() {
     playClick();
     giUserID = selectedUserId();
     if (!mbSetPreUID()) return;
-    auto* result = ScreenRegistry::instance().form<FrmResult>(QStringLiteral("frmResult"));
-    result->show();
-    result->repaint();
-    result->lblFlgForm()->setText(QStringLiteral("Name"));
+    navigator().showResult(ResultReturn::UserScreen);
     ScreenRegistry::instance().unload(this);
 }
 
 void FrmName::cmdCfg_Click() {
     playClick();
-    auto& screens = ScreenRegistry::instance();
-    auto* cfg = screens.form<FrmCfg>(QStringLiteral("frmCfg"));
-    if (cfg->LoadForm()) {
-        cfg->showModal(this);
-    } else {
-        screens.unload(cfg);  // the next press tries a fresh load
-    }
+    navigator().openSettings(*this);
 }
 
 void FrmName::cmdEnd_Click() {

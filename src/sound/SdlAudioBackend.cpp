@@ -1,5 +1,6 @@
 #include "sound/SdlAudioBackend.h"
 
+#include "core/Logging.h"
 #include "sound/MidiLength.h"
 
 #include <QFile>
@@ -38,8 +39,12 @@ bool SdlAudioBackend::ensureOpen() {
     // would turn a logout's or Ctrl+C's request to end into an event nobody
     // reads, and the game would keep running.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        qCDebug(lcSound) << "no audio subsystem:" << SDL_GetError();
+        return false;
+    }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        qCDebug(lcSound) << "the mixer does not open:" << Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
