@@ -19,7 +19,6 @@ namespace quenor {
 
 namespace {
 
-const QString Bgm = QStringLiteral("BGM51.mid");
 const QString Click = QStringLiteral("SE5Click.wav");
 const QRect GraphPlace{52, 104, GraphWidth, GraphHeight};
 const QRect SidePanel{556, 88, 204, 420};
@@ -63,10 +62,6 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
     cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd_->setGeometry(620, 540, 140, 44);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
-
-    tmrBGM_ = new QTimer(this);
-    tmrBGM_->setInterval(100);
-    connect(tmrBGM_, &QTimer::timeout, this, [this] { gzPlayRepeat(mcolBGM, Bgm, SoundMusic); });
 }
 
 bool FrmGraph::formLoad() {
@@ -78,9 +73,7 @@ bool FrmGraph::mbLoadForm() {
     try {
         gzCenterForm(*this);
         mbGetGraphData();
-        mclsBGM = std::make_shared<clsMCI>();
-        mclsBGM->setRepeatMode(true);
-        gzAddSound(mcolBGM, mclsBGM, Bgm);
+        music_.load();
         mclsSE = std::make_shared<clsMCI>();
         gzAddSound(mcolSE, mclsSE, Click);
         return true;
@@ -152,22 +145,18 @@ void FrmGraph::cmdEnd_Click() {
 }
 
 void FrmGraph::formUnload() {
-    tmrBGM_->stop();
-    gzClearSounds(mcolBGM);
+    music_.unload();
     gzClearSounds(mcolSE);
-    mclsBGM.reset();
     mclsSE.reset();
 }
 
 void FrmGraph::formActivate() {
-    tmrBGM_->start();
-    gzPlaySound(mcolBGM, Bgm, 0, SoundMusic);
+    music_.activated();
     setFocus();
 }
 
 void FrmGraph::formDeactivate() {
-    tmrBGM_->stop();
-    gzStopSounds(mcolBGM);
+    music_.deactivated();
     gzStopSounds(mcolSE);
 }
 

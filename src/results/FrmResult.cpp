@@ -18,7 +18,6 @@ namespace quenor {
 
 namespace {
 
-const QString Bgm = QStringLiteral("BGM41.mid");
 const QString Click = QStringLiteral("SE4Click.wav");
 const QColor BackHue{0x6C, 0x7A, 0x89};
 const QRect Panel{40, 88, 720, 420};
@@ -117,10 +116,6 @@ void FrmResult::buildControls() {
     connect(cmdGraph_, &QPushButton::clicked, this, [this] { cmdGraph_Click(); });
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
-
-    tmrBGM_ = new QTimer(this);
-    tmrBGM_->setInterval(100);
-    connect(tmrBGM_, &QTimer::timeout, this, [this] { gzPlayRepeat(mcolBGM, Bgm, SoundMusic); });
 }
 
 QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx) {
@@ -166,19 +161,15 @@ bool FrmResult::formLoad() {
     } else {
         enterNoRunState(true);
     }
-    mclsBGM = std::make_shared<clsMCI>();
-    mclsBGM->setRepeatMode(true);
-    gzAddSound(mcolBGM, mclsBGM, Bgm);
+    music_.load();
     mclsSE = std::make_shared<clsMCI>();
     gzAddSound(mcolSE, mclsSE, Click);
     return true;
 }
 
 void FrmResult::formUnload() {
-    tmrBGM_->stop();
-    gzClearSounds(mcolBGM);
+    music_.unload();
     gzClearSounds(mcolSE);
-    mclsBGM.reset();
     mclsSE.reset();
     if (mbDBOpen && mDB) mDB->close();  // the close of a cheap handle raises nothing
     mbDBOpen = false;
@@ -186,13 +177,11 @@ void FrmResult::formUnload() {
 }
 
 void FrmResult::formActivate() {
-    tmrBGM_->start();
-    gzPlaySound(mcolBGM, Bgm, 0, SoundMusic);
+    music_.activated();
 }
 
 void FrmResult::formDeactivate() {
-    tmrBGM_->stop();
-    gzStopSounds(mcolBGM);
+    music_.deactivated();
     gzStopSounds(mcolSE);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Screen.h"
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
 #include <QImage>
@@ -45,13 +46,11 @@ private:
     void cmdEnd_Click();
     void udcLevel_Change(int value);
     void tmrOpAni_Timer();
-    void tmrBGM_Timer();
 
     bool mbLoaded = false;
     std::array<QImage, 2> mpicOpAni;
     std::array<QImage, 22> mpicGoAni;
-    SoundSet mcolBGM;
-    std::shared_ptr<clsMCI> mclsBGM;
+    ScreenMusic music_{this, QStringLiteral("BGM21.mid"), {.startOnActivation = false}};
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSEClick, mclsSELevel, mclsSEGo, mclsSETori;
 
@@ -61,7 +60,6 @@ private:
     std::array<PictureButton*, 4> cmdMondai{};
     PictureButton* cmdEnd = nullptr;
     QTimer* tmrOpAni = nullptr;
-    QTimer* tmrBGM = nullptr;
 };
 
 }  // namespace quenor

@@ -20,7 +20,6 @@
 namespace quenor {
 
 namespace {
-const QString Music = QStringLiteral("BGM11.mid");
 const QString Click = QStringLiteral("SE1Click.wav");
 constexpr int ClickPauseMs = 500;
 // The list and the name box show clearly which of them has the focus.
@@ -90,17 +89,12 @@ void FrmName::buildControls() {
     setTabOrder(cmdNew, cmdCfg);
     setTabOrder(cmdCfg, cmdEnd);
 
-    tmrBGM = new QTimer(this);
-    tmrBGM->setObjectName(QStringLiteral("tmrBGM"));
-    tmrBGM->setInterval(100);
-
     connect(cmdEnter, &QPushButton::clicked, this, &FrmName::cmdEnter_Click);
     connect(cmdNew, &QPushButton::clicked, this, &FrmName::cmdNew_Click);
     connect(xShData, &QPushButton::clicked, this, &FrmName::xShData_Click);
     connect(cmdCfg, &QPushButton::clicked, this, &FrmName::cmdCfg_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &FrmName::cmdEnd_Click);
     connect(txtNew, &QLineEdit::textChanged, this, &FrmName::txtNew_Change);
-    connect(tmrBGM, &QTimer::timeout, this, &FrmName::tmrBGM_Timer);
 }
 
 bool FrmName::formLoad() {
@@ -111,9 +105,7 @@ bool FrmName::formLoad() {
         mDB.emplace(Connection::open());
         mbDBOpen = true;
         mbSetRestoreUsr();
-        mclsBGM = std::make_shared<clsMCI>();
-        mclsBGM->setRepeatMode(true);
-        gzAddSound(mcolBGM, mclsBGM, Music);
+        music_.load();
         mclsSE = std::make_shared<clsMCI>();
         gzAddSound(mcolSE, mclsSE, Click);
     } catch (const AppError& e) {
@@ -124,10 +116,8 @@ bool FrmName::formLoad() {
 }
 
 void FrmName::formUnload() {
-    tmrBGM->stop();
-    gzClearSounds(mcolBGM);
+    music_.unload();
     gzClearSounds(mcolSE);
-    mclsBGM.reset();
     mclsSE.reset();
     if (mbDBOpen) {
         try {
@@ -286,8 +276,7 @@ void FrmName::txtNew_Change() {
 }
 
 void FrmName::formActivate() {
-    tmrBGM->start();
-    gzPlaySound(mcolBGM, Music, 0, SoundMusic);
+    music_.activated();
     switch (nameActivationFocus(cbxName->isEnabled(), txtNew->isEnabled())) {
         case NameFocus::List:
             cbxName->setFocus();
@@ -301,13 +290,8 @@ void FrmName::formActivate() {
 }
 
 void FrmName::formDeactivate() {
-    tmrBGM->stop();
-    gzStopSounds(mcolBGM);
+    music_.deactivated();
     gzStopSounds(mcolSE);
-}
-
-void FrmName::tmrBGM_Timer() {
-    gzPlayRepeat(mcolBGM, Music, SoundMusic);
 }
 
 void FrmName::keyPressEvent(QKeyEvent* e) {

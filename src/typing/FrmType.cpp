@@ -155,7 +155,7 @@ bool FrmType::formLoad() {
 
 void FrmType::formUnload() {
     tmrInterval_->stop();
-    gzClearSounds(run_->mcolBGM);
+    run_->music.unload();
     gzClearSounds(run_->mcolSE);
 }
 
