@@ -2,6 +2,7 @@
 #include "app/Main.h"
 #include "app/ProductionPorts.h"
 #include "app/StartDatabase.h"
+#include "core/Database.h"
 #include "core/Platform.h"
 #include "core/ui/QtMessageBox.h"
 #include "core/ui/ScreenRegistry.h"
@@ -9,6 +10,7 @@
 #include "sound/SdlAudioBackend.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstring>
@@ -29,6 +31,14 @@ int main(int argc, char* argv[]) {
         QTextStream(stdout) << quenor::describeDataPaths(quenor::currentDataPaths());
         return 0;
     }
+    // Deriving the database key takes tens of milliseconds: it runs while the
+    // window system starts. A database that is not there yet, or fails, is
+    // made or reported by mbPrepareDatabase as always.
+    const quenor::DataPaths paths = quenor::currentDataPaths();
+    const QString password = quenor::passwordInSettings(paths.settingsFile());
+    if (!password.isEmpty() && QFileInfo::exists(paths.databaseFile()))
+        quenor::openDatabaseEarly(paths.databaseFile(), password);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenor Typing"));
 
@@ -50,7 +60,6 @@ int main(int argc, char* argv[]) {
     p.url = &url;
     p.audio = &audio;
     p.printer = &printer;
-    const quenor::DataPaths paths = quenor::currentDataPaths();
     p.programFolder = paths.programFolder;
     p.dataFolder = paths.dataFolder;
     quenor::installPlatform(p);
