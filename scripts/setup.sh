@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-dejavu-core
   libsodium-dev libcpp-httplib-dev
   libsqlite3-dev libpqxx-dev postgresql wrk curl
+  desktop-file-utils appstream lintian
 )
 
 missing=()
