@@ -34,6 +34,9 @@ SdlAudioBackend::~SdlAudioBackend() {
 bool SdlAudioBackend::ensureOpen() {
     if (tried_) return open_;
     tried_ = true;
+    // The program ends on SIGTERM/SIGINT itself; SDL's own handlers would
+    // turn them into quit events that nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
