@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Set up, build (Debug, warnings as errors), make the program folder and run
-# every test headless; then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Set up, check the C++ files against .clang-format, build (Debug, warnings as
+# errors), make the program folder and run every test headless; then the same
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +19,9 @@ run_suite() {
 }
 
 echo "== Debug build and tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
+echo "== Format check"
+cmake --build build --target format-check
 run_suite build -DCMAKE_BUILD_TYPE=Debug
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"

@@ -4,7 +4,7 @@
 
 #include "TypingLayout.h"
 
-#include "typing/KeyTable.h"
+#include "keyboard/KeyTable.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 
 #include "ArtKit.h"
 
-#include "typing/KeyTable.h"
+#include "keyboard/KeyTable.h"
 
 #include <QPainterPathStroker>
 #include <QtMath>

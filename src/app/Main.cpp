@@ -1,9 +1,9 @@
 #include "app/Main.h"
 
 #include "app/FrmWait.h"
+#include "app/ScreenFlow.h"
 #include "core/GlobalState.h"
 #include "core/Platform.h"
-#include "core/SoundDeviceCheck.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
 #include "results/FrmPic.h"
@@ -12,6 +12,7 @@
 #include "screens/FrmHelp.h"
 #include "screens/FrmMenu.h"
 #include "screens/FrmName.h"
+#include "sound/SoundDeviceCheck.h"
 #include "submission/FrmMsg.h"
 #include "submission/FrmSend.h"
 #include "submission/FrmSending.h"
@@ -29,6 +30,8 @@ void defineScreen(const char* name) {
 }  // namespace
 
 void defineScreens() {
+    static ScreenFlow flow;
+    setNavigator(&flow);
     defineScreen<FrmWait>("frmWait");
     defineScreen<FrmName>("frmName");
     defineScreen<FrmMenu>("frmMenu");

@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/Logging.h"
 #include "core/Platform.h"
 #include "core/SqlDialect.h"
 
@@ -19,7 +20,10 @@ namespace quenor {
 
 namespace {
 
+// Only the code and SQLite's message are logged, never the statement: it may
+// carry the database key.
 AppError sqlError(sqlite3* db, int rc) {
+    qCDebug(lcDb) << "SQLite error" << rc << sqlite3_errmsg(db);
     return AppError(err::SqlBase + (rc & 0xff), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 

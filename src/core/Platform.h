@@ -6,8 +6,8 @@
 
 namespace quenor {
 
-class AudioBackend;  // sound/AudioBackend.h
-class PrinterPort;   // results/PrinterPort.h
+class AudioBackend;  // core/AudioBackend.h
+class PrinterPort;   // core/PrinterPort.h
 
 enum class MsgButtons { Ok, YesNo };
 enum class MsgIcon { None, Critical, Exclamation, Question, Information };

@@ -2,7 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/SqlLiterals.h"
-#include "typing/KeyTable.h"
+#include "keyboard/KeyTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 namespace quenor::material {
 
 // A character the keyboard types: one of the two layout strings of
-// typing/KeyTable.h (kUnshiftedLayout, kShiftedLayout) or the space bar.
+// keyboard/KeyTable.h (kUnshiftedLayout, kShiftedLayout) or the space bar.
 bool isKeyboardCharacter(QChar c);
 
 // How hard a word or fragment is to type (the ordering key of T11_WORD and

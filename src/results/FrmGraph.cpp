@@ -4,6 +4,7 @@
 #include "core/GlobalState.h"
 #include "core/MessageBox.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/ResultWidgets.h"
@@ -18,7 +19,6 @@ namespace quenor {
 
 namespace {
 
-const QString Bgm = QStringLiteral("BGM51.mid");
 const QString Click = QStringLiteral("SE5Click.wav");
 const QRect GraphPlace{52, 104, GraphWidth, GraphHeight};
 const QRect SidePanel{556, 88, 204, 420};
@@ -62,10 +62,6 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
     cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd_->setGeometry(620, 540, 140, 44);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
-
-    tmrBGM_ = new QTimer(this);
-    tmrBGM_->setInterval(100);
-    connect(tmrBGM_, &QTimer::timeout, this, [this] { gzPlayRepeat(mcolBGM, Bgm, SoundMusic); });
 }
 
 bool FrmGraph::formLoad() {
@@ -77,9 +73,7 @@ bool FrmGraph::mbLoadForm() {
     try {
         gzCenterForm(*this);
         mbGetGraphData();
-        mclsBGM = std::make_shared<clsMCI>();
-        mclsBGM->setRepeatMode(true);
-        gzAddSound(mcolBGM, mclsBGM, Bgm);
+        music_.load();
         mclsSE = std::make_shared<clsMCI>();
         gzAddSound(mcolSE, mclsSE, Click);
         return true;
@@ -146,28 +140,23 @@ void FrmGraph::xShGraphItem_Click(int k) {
 
 void FrmGraph::cmdEnd_Click() {
     gzPlaySound(mcolSE, Click, 300, SoundEffect);
-    auto& screens = ScreenRegistry::instance();
-    if (Screen* result = screens.find(QStringLiteral("frmResult"))) result->show();
-    screens.unload(this);
+    navigator().returnFromGraph();
+    ScreenRegistry::instance().unload(this);
 }
 
 void FrmGraph::formUnload() {
-    tmrBGM_->stop();
-    gzClearSounds(mcolBGM);
+    music_.unload();
     gzClearSounds(mcolSE);
-    mclsBGM.reset();
     mclsSE.reset();
 }
 
 void FrmGraph::formActivate() {
-    tmrBGM_->start();
-    gzPlaySound(mcolBGM, Bgm, 0, SoundMusic);
+    music_.activated();
     setFocus();
 }
 
 void FrmGraph::formDeactivate() {
-    tmrBGM_->stop();
-    gzStopSounds(mcolBGM);
+    music_.deactivated();
     gzStopSounds(mcolSE);
 }
 

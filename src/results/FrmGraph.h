@@ -2,6 +2,7 @@
 
 #include "core/ui/Screen.h"
 #include "results/GraphRules.h"
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
 #include <array>
@@ -68,10 +69,8 @@ private:
     std::array<TwoStateButton*, 3> modeButtons_{};
     std::array<TwoStateButton*, 4> itemButtons_{};
     ArtButton* cmdEnd_ = nullptr;
-    QTimer* tmrBGM_ = nullptr;
-    SoundSet mcolBGM;
+    ScreenMusic music_{this, QStringLiteral("BGM51.mid")};
     SoundSet mcolSE;
-    std::shared_ptr<clsMCI> mclsBGM;
     std::shared_ptr<clsMCI> mclsSE;
 };
 

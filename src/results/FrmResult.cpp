@@ -4,10 +4,9 @@
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/ScreenRegistry.h"
-#include "results/FrmGraph.h"
 #include "results/ResultWidgets.h"
-#include "screens/FrmMenu.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,7 +18,6 @@ namespace quenor {
 
 namespace {
 
-const QString Bgm = QStringLiteral("BGM41.mid");
 const QString Click = QStringLiteral("SE4Click.wav");
 const QColor BackHue{0x6C, 0x7A, 0x89};
 const QRect Panel{40, 88, 720, 420};
@@ -118,10 +116,6 @@ void FrmResult::buildControls() {
     connect(cmdGraph_, &QPushButton::clicked, this, [this] { cmdGraph_Click(); });
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
-
-    tmrBGM_ = new QTimer(this);
-    tmrBGM_->setInterval(100);
-    connect(tmrBGM_, &QTimer::timeout, this, [this] { gzPlayRepeat(mcolBGM, Bgm, SoundMusic); });
 }
 
 QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx) {
@@ -167,19 +161,15 @@ bool FrmResult::formLoad() {
     } else {
         enterNoRunState(true);
     }
-    mclsBGM = std::make_shared<clsMCI>();
-    mclsBGM->setRepeatMode(true);
-    gzAddSound(mcolBGM, mclsBGM, Bgm);
+    music_.load();
     mclsSE = std::make_shared<clsMCI>();
     gzAddSound(mcolSE, mclsSE, Click);
     return true;
 }
 
 void FrmResult::formUnload() {
-    tmrBGM_->stop();
-    gzClearSounds(mcolBGM);
+    music_.unload();
     gzClearSounds(mcolSE);
-    mclsBGM.reset();
     mclsSE.reset();
     if (mbDBOpen && mDB) mDB->close();  // the close of a cheap handle raises nothing
     mbDBOpen = false;
@@ -187,13 +177,11 @@ void FrmResult::formUnload() {
 }
 
 void FrmResult::formActivate() {
-    tmrBGM_->start();
-    gzPlaySound(mcolBGM, Bgm, 0, SoundMusic);
+    music_.activated();
 }
 
 void FrmResult::formDeactivate() {
-    tmrBGM_->stop();
-    gzStopSounds(mcolBGM);
+    music_.deactivated();
     gzStopSounds(mcolSE);
 }
 
@@ -278,38 +266,25 @@ void FrmResult::keyPressEvent(QKeyEvent* e) {
 
 void FrmResult::cmdEnd_Click() {
     gzPlaySound(mcolSE, Click, 0, SoundEffect);
-    auto& screens = ScreenRegistry::instance();
     const QString target = flgForm();
     if (target == QStringLiteral("Menu")) {
-        screens.form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+        navigator().showMenu();
     } else if (target == QStringLiteral("Name")) {
-        Screen* name = screens.load(QStringLiteral("frmName"));
-        name->show();
-        name->repaint();
+        navigator().showUserScreen();
     } else {
         giMsgBox(errorTextA(QStringLiteral("cmdEnd_Click"), target));
     }
-    screens.unload(this);
+    ScreenRegistry::instance().unload(this);
 }
 
 void FrmResult::cmdGraph_Click() {
     gzPlaySound(mcolSE, Click, 500, SoundEffect);
-    auto& screens = ScreenRegistry::instance();
-    auto* graph = screens.form<FrmGraph>(QStringLiteral("frmGraph"));
-    if (!graph->LoadForm()) {
-        // A graph screen that could not read its data is not kept: the next
-        // press of Graph loads it afresh and may succeed.
-        screens.unload(graph);
-        return;
-    }
-    graph->setGraphMode(graphModeFor(valueLabel(ResultLabel::lblMode)->text()));
-    graph->FormIni();
+    if (!navigator().showGraph(graphModeFor(valueLabel(ResultLabel::lblMode)->text()))) return;
     hide();
 }
 
 void FrmResult::cmdSend_Click() {
-    Screen* send = ScreenRegistry::instance().load(QStringLiteral("frmSend"));
-    if (send->Loaded()) send->showModal(this);
+    navigator().openSend(*this, userName());
 }
 
 void FrmResult::paintEvent(QPaintEvent*) {

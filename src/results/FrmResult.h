@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/ui/Screen.h"
 #include "results/ResultRules.h"
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
 #include <QString>
@@ -81,14 +82,12 @@ private:
     ArtButton* cmdSend_ = nullptr;
     ArtButton* cmdEnd_ = nullptr;
     UpDownControl* udcResultNum_ = nullptr;
-    QTimer* tmrBGM_ = nullptr;
+    ScreenMusic music_{this, QStringLiteral("BGM41.mid")};
 
     std::optional<Connection> mDB;
     bool mbDBOpen = false;
     QString msClear_;
-    SoundSet mcolBGM;
     SoundSet mcolSE;
-    std::shared_ptr<clsMCI> mclsBGM;
     std::shared_ptr<clsMCI> mclsSE;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/PrinterPort.h"
+#include "core/PrinterPort.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -2,11 +2,11 @@
 #include "core/AppError.h"
 #include "core/MessageBox.h"
 #include "core/Platform.h"
+#include "core/PrinterPort.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmPic.h"
 #include "results/FrmResult.h"
-#include "results/PrinterPort.h"
 
 #include <QApplication>
 #include <QLabel>

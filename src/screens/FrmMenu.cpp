@@ -5,11 +5,11 @@
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "screens/MenuRules.h"
 #include "screens/ScreenWidgets.h"
-#include "typing/FrmType.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -21,7 +21,6 @@ namespace quenor {
 
 namespace {
 
-const QString Music = QStringLiteral("BGM21.mid");
 const QString SeClick = QStringLiteral("SE2Click.wav");
 const QString SeLevel = QStringLiteral("SE2Level.wav");
 const QString SeGo = QStringLiteral("SE2Go.wav");
@@ -42,7 +41,6 @@ QImage loadFramePicture(const QString& prefix, int index) {
 }  // namespace
 
 FrmMenu::FrmMenu() : Screen(QStringLiteral("frmMenu"), QStringLiteral("ジャンル選択"), QSize(800, 600)) {
-    gameStarter_ = [] { return ScreenRegistry::instance().form<FrmType>(QStringLiteral("frmType"))->FormIni(); };
     buildControls();
 }
 
@@ -95,16 +93,12 @@ void FrmMenu::buildControls() {
     tmrOpAni = new QTimer(this);
     tmrOpAni->setObjectName(QStringLiteral("tmrOpAni"));
     tmrOpAni->setInterval(1000);
-    tmrBGM = new QTimer(this);
-    tmrBGM->setObjectName(QStringLiteral("tmrBGM"));
-    tmrBGM->setInterval(100);
 
     connect(cmdEnd, &QPushButton::clicked, this, &FrmMenu::cmdEnd_Click);
     connect(udcLevel, &SpinArrows::upClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
     connect(udcLevel, &SpinArrows::downClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
     connect(udcLevel, &SpinArrows::change, this, &FrmMenu::udcLevel_Change);
     connect(tmrOpAni, &QTimer::timeout, this, &FrmMenu::tmrOpAni_Timer);
-    connect(tmrBGM, &QTimer::timeout, this, &FrmMenu::tmrBGM_Timer);
 
     // The form sees every key before its controls.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -124,9 +118,7 @@ bool FrmMenu::formLoad() {
 }
 
 void FrmMenu::registerSounds() {
-    mclsBGM = std::make_shared<clsMCI>();
-    mclsBGM->setRepeatMode(true);
-    gzAddSound(mcolBGM, mclsBGM, Music);
+    music_.load();
     mclsSEClick = std::make_shared<clsMCI>();
     mclsSELevel = std::make_shared<clsMCI>();
     mclsSEGo = std::make_shared<clsMCI>();
@@ -148,10 +140,8 @@ void FrmMenu::loadFramePictures() {
 
 void FrmMenu::formUnload() {
     tmrOpAni->stop();
-    tmrBGM->stop();
-    gzClearSounds(mcolBGM);
+    music_.unload();
     gzClearSounds(mcolSE);
-    mclsBGM.reset();
     mclsSEClick.reset();
     mclsSELevel.reset();
     mclsSEGo.reset();
@@ -165,8 +155,7 @@ void FrmMenu::FormIni() {
     tmrOpAni->start();
     udcLevel->setValue(giLevel);
     lblLevel->setText(QString::number(giLevel));
-    tmrBGM->start();
-    gzPlaySound(mcolBGM, Music, 0, SoundMusic);
+    music_.play();
     show();
     raise();
     activateWindow();
@@ -179,10 +168,6 @@ void FrmMenu::tmrOpAni_Timer() {
     picBase->setPicture(mpicOpAni[step.frame]);
     picBase->repaint();
     picBase->setProperty("tag", QString::number(step.frame));
-}
-
-void FrmMenu::tmrBGM_Timer() {
-    gzPlayRepeat(mcolBGM, Music, SoundMusic);
 }
 
 void FrmMenu::udcLevel_Change(int value) {
@@ -227,8 +212,7 @@ void FrmMenu::cmdMondai_Click(int index) {
 
 void FrmMenu::mzGameStart() {
     tmrOpAni->stop();
-    tmrBGM->stop();
-    gzStopSounds(mcolBGM);
+    music_.stop();
     gzPlaySound(mcolSE, SeGo, 0, SoundEffect);
     // The countdown blocks input on purpose: each frame is painted at once,
     // then the program pauses.
@@ -238,25 +222,24 @@ void FrmMenu::mzGameStart() {
         platform().sleep->sleepMs(StartFramePauseMs);
     }
     platform().sleep->sleepMs(StartFinalPauseMs);
-    if (gameStarter_()) hide();
+    // The typing screen takes over when it could prepare the run.
+    if (navigator().startRun()) hide();
 }
 
 void FrmMenu::cmdEnd_Click() {
     gzPlaySound(mcolSE, SeClick, ClickPauseMs, SoundEffect);
     tmrOpAni->stop();
-    Screen* name = ScreenRegistry::instance().load(QStringLiteral("frmName"));
-    name->show();
-    name->repaint();
+    navigator().showUserScreen();
     hide();
 }
 
 void FrmMenu::formActivate() {
+    music_.activated();
     picBase->setFocus();
 }
 
 void FrmMenu::formDeactivate() {
-    tmrBGM->stop();
-    gzStopSounds(mcolBGM);
+    music_.deactivated();
     gzStopSounds(mcolSE);
 }
 

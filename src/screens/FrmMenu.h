@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/ui/Screen.h"
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
 #include <QImage>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -25,11 +25,6 @@ public:
     FrmMenu();
     // Re-initialises the menu and shows it.
     void FormIni();
-
-    // What a genre button hands over to: the typing screen's FormIni unless
-    // a test puts something else in its place. True when the typing screen
-    // took over.
-    void setGameStarter(std::function<bool()> starter) { gameStarter_ = std::move(starter); }
 
 protected:
     bool formLoad() override;
@@ -51,16 +46,13 @@ private:
     void cmdEnd_Click();
     void udcLevel_Change(int value);
     void tmrOpAni_Timer();
-    void tmrBGM_Timer();
 
     bool mbLoaded = false;
     std::array<QImage, 2> mpicOpAni;
     std::array<QImage, 22> mpicGoAni;
-    SoundSet mcolBGM;
-    std::shared_ptr<clsMCI> mclsBGM;
+    ScreenMusic music_{this, QStringLiteral("BGM21.mid"), {.startOnActivation = false}};
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSEClick, mclsSELevel, mclsSEGo, mclsSETori;
-    std::function<bool()> gameStarter_;
 
     PictureBox* picBase = nullptr;
     SpinArrows* udcLevel = nullptr;
@@ -68,7 +60,6 @@ private:
     std::array<PictureButton*, 4> cmdMondai{};
     PictureButton* cmdEnd = nullptr;
     QTimer* tmrOpAni = nullptr;
-    QTimer* tmrBGM = nullptr;
 };
 
 }  // namespace quenor

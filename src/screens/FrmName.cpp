@@ -5,11 +5,9 @@
 #include "core/MessageBox.h"
 #include "core/Utilities.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
-#include "results/FrmResult.h"
-#include "screens/FrmCfg.h"
-#include "screens/FrmMenu.h"
 #include "screens/ScreenWidgets.h"
 
 #include <QComboBox>
@@ -23,7 +21,6 @@
 namespace quenor {
 
 namespace {
-const QString Music = QStringLiteral("BGM11.mid");
 const QString Click = QStringLiteral("SE1Click.wav");
 constexpr int ClickPauseMs = 500;
 // The list and the name box show clearly which of them has the focus.
@@ -102,17 +99,12 @@ void FrmName::buildControls() {
     setTabOrder(cmdNew, cmdCfg);
     setTabOrder(cmdCfg, cmdEnd);
 
-    tmrBGM = new QTimer(this);
-    tmrBGM->setObjectName(QStringLiteral("tmrBGM"));
-    tmrBGM->setInterval(100);
-
     connect(cmdEnter, &QPushButton::clicked, this, &FrmName::cmdEnter_Click);
     connect(cmdNew, &QPushButton::clicked, this, &FrmName::cmdNew_Click);
     connect(xShData, &QPushButton::clicked, this, &FrmName::xShData_Click);
     connect(cmdCfg, &QPushButton::clicked, this, &FrmName::cmdCfg_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &FrmName::cmdEnd_Click);
     connect(txtNew, &QLineEdit::textChanged, this, &FrmName::txtNew_Change);
-    connect(tmrBGM, &QTimer::timeout, this, &FrmName::tmrBGM_Timer);
 }
 
 bool FrmName::formLoad() {
@@ -123,9 +115,7 @@ bool FrmName::formLoad() {
         mDB.emplace(Connection::open());
         mbDBOpen = true;
         mbSetRestoreUsr();
-        mclsBGM = std::make_shared<clsMCI>();
-        mclsBGM->setRepeatMode(true);
-        gzAddSound(mcolBGM, mclsBGM, Music);
+        music_.load();
         mclsSE = std::make_shared<clsMCI>();
         gzAddSound(mcolSE, mclsSE, Click);
     } catch (const AppError& e) {
@@ -136,10 +126,8 @@ bool FrmName::formLoad() {
 }
 
 void FrmName::formUnload() {
-    tmrBGM->stop();
-    gzClearSounds(mcolBGM);
+    music_.unload();
     gzClearSounds(mcolSE);
-    mclsBGM.reset();
     mclsSE.reset();
     if (mbDBOpen) {
         try {
@@ -249,7 +237,7 @@ void FrmName::cmdEnter_Click() {
     playClick();
     giUserID = selectedUserId();
     if (!mbSetPreUID()) return;
-    ScreenRegistry::instance().form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+    navigator().showMenu();
     ScreenRegistry::instance().unload(this);
 }
 
@@ -267,7 +255,7 @@ void FrmName::cmdNew_Click() {
         return;
     }
     if (!mbSetNewUsr() || !mbSetPreUID()) return;
-    ScreenRegistry::instance().form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+    navigator().showMenu();
     ScreenRegistry::instance().unload(this);
 }
 
@@ -275,22 +263,13 @@ void FrmName::xShData_Click() {
     playClick();
     giUserID = selectedUserId();
     if (!mbSetPreUID()) return;
-    auto* result = ScreenRegistry::instance().form<FrmResult>(QStringLiteral("frmResult"));
-    result->show();
-    result->repaint();
-    result->lblFlgForm()->setText(QStringLiteral("Name"));
+    navigator().showResult(ResultReturn::UserScreen);
     ScreenRegistry::instance().unload(this);
 }
 
 void FrmName::cmdCfg_Click() {
     playClick();
-    auto& screens = ScreenRegistry::instance();
-    auto* cfg = screens.form<FrmCfg>(QStringLiteral("frmCfg"));
-    if (cfg->LoadForm()) {
-        cfg->showModal(this);
-    } else {
-        screens.unload(cfg);  // the next press tries a fresh load
-    }
+    navigator().openSettings(*this);
 }
 
 void FrmName::cmdEnd_Click() {
@@ -307,8 +286,7 @@ void FrmName::txtNew_Change() {
 }
 
 void FrmName::formActivate() {
-    tmrBGM->start();
-    gzPlaySound(mcolBGM, Music, 0, SoundMusic);
+    music_.activated();
     switch (nameActivationFocus(cbxName->isEnabled(), txtNew->isEnabled())) {
         case NameFocus::List:
             cbxName->setFocus();
@@ -322,13 +300,8 @@ void FrmName::formActivate() {
 }
 
 void FrmName::formDeactivate() {
-    tmrBGM->stop();
-    gzStopSounds(mcolBGM);
+    music_.deactivated();
     gzStopSounds(mcolSE);
-}
-
-void FrmName::tmrBGM_Timer() {
-    gzPlayRepeat(mcolBGM, Music, SoundMusic);
 }
 
 void FrmName::keyPressEvent(QKeyEvent* e) {

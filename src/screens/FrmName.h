@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/ui/Screen.h"
 #include "screens/NameRules.h"
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
 #include <memory>
@@ -54,12 +55,10 @@ private:
     void cmdCfg_Click();
     void cmdEnd_Click();
     void txtNew_Change();
-    void tmrBGM_Timer();
 
     std::optional<Connection> mDB;
     bool mbDBOpen = false;
-    SoundSet mcolBGM;
-    std::shared_ptr<clsMCI> mclsBGM;
+    ScreenMusic music_{this, QStringLiteral("BGM11.mid")};
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSE;
     NameControlState controlState_ = NameControlState::AllEnabled;
@@ -71,7 +70,6 @@ private:
     PictureButton* cmdNew = nullptr;
     PictureButton* cmdCfg = nullptr;
     PictureButton* cmdEnd = nullptr;
-    QTimer* tmrBGM = nullptr;
 };
 
 }  // namespace quenor

@@ -1,5 +1,6 @@
 #include "sound/SdlAudioBackend.h"
 
+#include "core/Logging.h"
 #include "sound/MidiLength.h"
 
 #include <QFile>
@@ -37,8 +38,12 @@ bool SdlAudioBackend::ensureOpen() {
     // The program ends on SIGTERM/SIGINT itself; SDL's own handlers would
     // turn them into quit events that nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        qCDebug(lcSound) << "no audio subsystem:" << SDL_GetError();
+        return false;
+    }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        qCDebug(lcSound) << "the mixer does not open:" << Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/AudioBackend.h"
+#include "core/AudioBackend.h"
 
 #include <chrono>
 #include <map>

@@ -1,8 +1,8 @@
 #include "sound/SoundSet.h"
 
+#include "core/AudioBackend.h"
 #include "core/GlobalState.h"
 #include "core/Platform.h"
-#include "sound/AudioBackend.h"
 
 namespace quenor {
 

@@ -1,9 +1,9 @@
 #include "sound/clsMCI.h"
 
 #include "core/AppError.h"
+#include "core/AudioBackend.h"
 #include "core/MessageBox.h"
 #include "core/Platform.h"
-#include "sound/AudioBackend.h"
 
 namespace quenor {
 

@@ -6,10 +6,9 @@
 #include "core/SqlLiterals.h"
 #include "core/Utilities.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/ScreenRegistry.h"
-#include "results/FrmResult.h"
 #include "submission/BestScore.h"
-#include "submission/FrmMsg.h"
 #include "submission/LinkLabel.h"
 #include "submission/SubmissionFlow.h"
 #include "submission/cHttp.h"
@@ -59,7 +58,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& face, 
 // The sending notice and the refusal window around the submission.
 class SendScreens : public SubmissionScreens {
 public:
-    explicit SendScreens(QWidget& owner, bool& cursorBusy) : owner_(owner), cursorBusy_(cursorBusy) {}
+    explicit SendScreens(Screen& owner, bool& cursorBusy) : owner_(owner), cursorBusy_(cursorBusy) {}
 
     void closeSendingNotice() override {
         ScreenRegistry::instance().unload(QStringLiteral("frmSending"));
@@ -68,13 +67,11 @@ public:
     }
 
     void showRefusal(const QString& message, const QString& link) override {
-        auto* msg = ScreenRegistry::instance().form<FrmMsg>(QStringLiteral("frmMsg"));
-        msg->initForm(message, link);
-        msg->showModal(&owner_);
+        navigator().openServerMessage(owner_, message, link);
     }
 
 private:
-    QWidget& owner_;
+    Screen& owner_;
     bool& cursorBusy_;
 };
 
@@ -158,11 +155,10 @@ bool FrmSend::mbInputCheck() {
 }
 
 QString FrmSend::resultUserName() const {
-    // The name the result screen shows.
-    if (auto* result = qobject_cast<FrmResult*>(ScreenRegistry::instance().find(QStringLiteral("frmResult"))))
-        return result->userName();
-    // Without a result screen (the submission is only opened from it): the
-    // current user's name, which is what that screen shows.
+    // The name the result screen shows, handed over when it opened this one.
+    if (userName_) return *userName_;
+    // Opened without one: the current user's name, which is what that screen
+    // shows.
     QString name;
     gbDLookUp(QStringLiteral("SELECT 名前 FROM T20_名前 WHERE [User-ID] = ") + QString::number(giUserID), &name);
     return name;

@@ -3,6 +3,7 @@
 #include "core/ui/Screen.h"
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,8 @@ public:
 
     // The screen was loaded and initialised.
     bool LoadForm() const { return loadForm_; }
+    // The name the result screen shows, sent with the results.
+    void setUserName(const QString& name) { userName_ = name; }
 
     QLineEdit* txtUserID() const { return txtUserID_; }
     QLineEdit* txtPassword() const { return txtPassword_; }
@@ -51,6 +54,7 @@ private:
     QLabel* label4_;
     QLabel* label5_;
     std::unique_ptr<cHttp> client_;
+    std::optional<QString> userName_;
     bool loadForm_ = false;
 };
 

@@ -1,9 +1,8 @@
 #include "submission/cHttp.h"
 
+#include "core/Logging.h"
 #include "submission/Cp932.h"
 #include "submission/FormEncoding.h"
-
-#include <QLoggingCategory>
 
 #include <curl/curl.h>
 
@@ -13,8 +12,6 @@
 namespace quenor {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcNet, "quenor.net", QtWarningMsg)
 
 const char* const kUserAgent = "quenor HTTP Agent";
 const char* const kFormContentType = "Content-Type: application/x-www-form-urlencoded";

@@ -5,13 +5,11 @@
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "problems/ProblemSources.h"
 #include "problems/TextLayout.h"
-#include "results/FrmResult.h"
-#include "screens/FrmHelp.h"
-#include "screens/FrmMenu.h"
 #include "typing/TypeJudge.h"
 #include "typing/TypeTextView.h"
 
@@ -158,7 +156,7 @@ bool FrmType::formLoad() {
 
 void FrmType::formUnload() {
     tmrInterval_->stop();
-    gzClearSounds(run_->mcolBGM);
+    run_->music.unload();
     gzClearSounds(run_->mcolSE);
 }
 
@@ -239,14 +237,14 @@ void FrmType::cmdGo_Click() {
 void FrmType::cmdEnd_Click() {
     gzPlaySound(run_->mcolSE, QStringLiteral("SE3Click.wav"), 500, SoundEffect);
     run_->mzInitAll();
-    ScreenRegistry::instance().form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+    navigator().showMenu();
     hide();
 }
 
 void FrmType::cmdHelp_Click() {
     // The run's timer and sounds rest while the help is open.
     formDeactivate();
-    ScreenRegistry::instance().form<FrmHelp>(QStringLiteral("frmHelp"))->showModal(this);
+    navigator().openHelp(*this);
     if (isVisible()) formActivate();
     picKael_->setFocus();
 }
@@ -323,16 +321,9 @@ void FrmType::keyShown() {
 
 void FrmType::runFinished(bool lesson) {
     if (lesson) {
-        ScreenRegistry::instance().form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+        navigator().showMenu();
     } else {
-        // The result screen reads the newest run when it loads; one that is
-        // still loaded would show an older run, so it is loaded afresh.
-        auto& screens = ScreenRegistry::instance();
-        screens.unload(QStringLiteral("frmResult"));
-        auto* result = screens.form<FrmResult>(QStringLiteral("frmResult"));
-        result->show();
-        result->setFlgForm(QStringLiteral("Menu"));
-        result->repaint();
+        navigator().showResult(ResultReturn::Menu);
     }
     hide();
 }

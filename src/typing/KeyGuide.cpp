@@ -1,6 +1,6 @@
 #include "typing/KeyGuide.h"
 
-#include "typing/KeyTable.h"
+#include "keyboard/KeyTable.h"
 
 #include <QPainter>
 

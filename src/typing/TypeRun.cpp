@@ -35,11 +35,9 @@ QDateTime wholeSecondNow() {
 }
 
 void TypeRun::mzLoadSounds() {
-    gzClearSounds(mcolBGM);
+    music.unload();
     gzClearSounds(mcolSE);
-    auto music = std::make_shared<clsMCI>();
-    music->setRepeatMode(true);
-    gzAddSound(mcolBGM, music, kTypeMusic);
+    music.load();
     QStringList effects;
     for (int i = 0; i <= 4; ++i) effects << QStringLiteral("SE3NGi%1.wav").arg(i);
     effects << QStringLiteral("SE3Click.wav") << QStringLiteral("SE3Key.wav") << QStringLiteral("SE3NG.wav")
@@ -175,7 +173,7 @@ void TypeRun::tmrInterval_Timer() {
             miVoiceGap = kVoiceGap;
         }
     }
-    gzPlayRepeat(mcolBGM, kTypeMusic, SoundMusic);
+    music.tick();
 }
 
 void TypeRun::mzTypeEnd(const QString& reason) {
@@ -196,7 +194,7 @@ void TypeRun::mzTypeEnd(const QString& reason) {
         if (!mbResultSet(mtResult, facts)) return;
     }
     view_.setTimerEnabled(false);
-    gzStopSounds(mcolBGM);
+    music.stop();
     const bool clear = reason.toUpper() == QStringLiteral("CLEAR");
     gzPlaySound(mcolSE, clear ? QStringLiteral("SE3Clear.wav") : QStringLiteral("SE3TOut.wav"), 0, SoundEffect);
     showKael(kael.mzKaelSet(clear ? 3 : 2));
@@ -211,12 +209,12 @@ void TypeRun::mzTypeEnd(const QString& reason) {
 
 void TypeRun::Form_Activate() {
     view_.setTimerEnabled(true);
-    gzPlaySound(mcolBGM, kTypeMusic, 0, SoundMusic);
+    music.activated();
 }
 
 void TypeRun::Form_Deactivate() {
     view_.setTimerEnabled(false);
-    gzStopSounds(mcolBGM);
+    music.deactivated();
     gzStopSounds(mcolSE);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 #include "typing/KeyGuide.h"
 #include "typing/TypeAnimations.h"
@@ -73,7 +74,7 @@ public:
     qint32 elapsedSeconds() const;
 
     // The screen's sound sets (the screen registers the players at its load).
-    SoundSet mcolBGM;
+    ScreenMusic music{nullptr, kTypeMusic, {.ownTimer = false}};
     SoundSet mcolSE;
 
     // Pictures of the run.

@@ -1,5 +1,5 @@
+#include "keyboard/KeyTable.h"
 #include "support/TestProgram.h"
-#include "typing/KeyTable.h"
 
 #include <QDir>
 #include <QImage>

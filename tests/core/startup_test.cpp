@@ -1,8 +1,8 @@
 #include "app/Main.h"
 #include "core/Database.h"
 #include "core/GlobalState.h"
-#include "core/SoundDeviceCheck.h"
 #include "core/ui/ScreenRegistry.h"
+#include "sound/SoundDeviceCheck.h"
 #include "support/FakePorts.h"
 #include "support/TestProgram.h"
 

@@ -2,10 +2,10 @@
 #include "core/Database.h"
 #include "core/GlobalState.h"
 #include "core/Utilities.h"
+#include "keyboard/KeyTable.h"
 #include "problems/ProblemFixtures.h"
 #include "problems/ProblemSources.h"
 #include "problems/TextLayout.h"
-#include "typing/KeyTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The settings screen driven through its real widgets.
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include "core/Database.h"
 #include "core/GlobalState.h"

@@ -1,5 +1,6 @@
 // The genre and level menu driven through its real widgets.
-#include "ScreenFixture.h"
+#include "support/RecordingNavigator.h"
+#include "support/ScreenFixture.h"
 
 #include "app/Main.h"
 #include "core/GlobalState.h"
@@ -22,16 +23,15 @@ namespace {
 class FrmMenuTest : public test::ScreenTest {
 protected:
     FrmMenu* menu = nullptr;
-    int starts = 0;
+    // Run starts are recorded and answered here instead of by the typing screen.
+    test::RecordingNavigator flow;
     bool starterAnswer = true;
+    int starts() const { return flow.count(QStringLiteral("startRun")); }
 
     FrmMenu* enterMenu(int level = 1) {
         giLevel = qint16(level);
+        flow.answerStartRun = [this] { return starterAnswer; };
         menu = screens.form<FrmMenu>(QStringLiteral("frmMenu"));
-        menu->setGameStarter([this] {
-            ++starts;
-            return starterAnswer;
-        });
         menu->FormIni();
         activate(menu);
         return menu;
@@ -108,10 +108,14 @@ TEST_F(FrmMenuTest, ArrowKeysChangeTheLevelWithinItsBoundsAndAlwaysSound) {
         int sounds;
         const char* focus;
     } cases[] = {
-        {5, Qt::Key_Up, 6, 1, "picBase"},   {5, Qt::Key_Down, 4, 1, "picBase"},  {10, Qt::Key_Up, 10, 1, "picBase"},
-        {1, Qt::Key_Down, 1, 1, "picBase"}, {3, Qt::Key_Up, 4, 1, "cmdMondai1"},  // the form sees the key before the
-                                                                                  // button
-        {5, Qt::Key_A, 5, 0, "picBase"},    {5, Qt::Key_Left, 5, 0, "picBase"},
+        {5, Qt::Key_Up, 6, 1, "picBase"},
+        {5, Qt::Key_Down, 4, 1, "picBase"},
+        {10, Qt::Key_Up, 10, 1, "picBase"},
+        {1, Qt::Key_Down, 1, 1, "picBase"},
+        {3, Qt::Key_Up, 4, 1, "cmdMondai1"},  // the form sees the key before the
+                                              // button
+        {5, Qt::Key_A, 5, 0, "picBase"},
+        {5, Qt::Key_Left, 5, 0, "picBase"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " key " << c.key << " on " << c.focus);
@@ -124,7 +128,7 @@ TEST_F(FrmMenuTest, ArrowKeysChangeTheLevelWithinItsBoundsAndAlwaysSound) {
         EXPECT_EQ(levelText(), QString::number(c.level));
         EXPECT_EQ(played(QStringLiteral("SE2Level.wav")), c.sounds);
         EXPECT_TRUE(menu->isVisible());
-        EXPECT_EQ(starts, 0);
+        EXPECT_EQ(starts(), 0);
     }
 }
 
@@ -156,11 +160,11 @@ TEST_F(FrmMenuTest, AGenreButtonPlaysTheStartAnimationThenHandsOverToTheTypingSc
         fake.audio.calls.clear();
         QList<QRgb> framesAtPauses;
         fake.sleep.onSleep = [&](qint32) { framesAtPauses << shownFrame(); };
-        const int startsBefore = starts;
+        const int startsBefore = starts();
         QTest::mouseClick(button(c.button), Qt::LeftButton);
         fake.sleep.onSleep = nullptr;
         EXPECT_EQ(giMondai, c.genre);
-        EXPECT_EQ(starts, startsBefore + 1);
+        EXPECT_EQ(starts(), startsBefore + 1);
         EXPECT_EQ(fake.sleep.pauses, startPauses(c.effects));
         // Each start frame is on the screen while the program pauses after it.
         QList<QRgb> expected;
@@ -186,7 +190,7 @@ TEST_F(FrmMenuTest, WhenTheTypingScreenRefusesTheMenuStaysSilentAndStill) {
     enterMenu(2);
     starterAnswer = false;
     QTest::mouseClick(button("cmdMondai2"), Qt::LeftButton);
-    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(starts(), 1);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_FALSE(timer("tmrOpAni")->isActive());
     EXPECT_FALSE(timer("tmrBGM")->isActive());
@@ -260,7 +264,7 @@ TEST_F(FrmMenuTest, TabWalksTheControlsAndSpaceOrEnterStartsTheFocusedGenre) {
         EXPECT_EQ(giMondai, 1);
         EXPECT_FALSE(menu->isVisible());
     }
-    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(starts(), 2);
 }
 
 }  // namespace

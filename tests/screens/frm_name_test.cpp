@@ -1,5 +1,5 @@
 // The user screen driven through its real widgets on a real program folder.
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include "core/Database.h"
 #include "core/GlobalState.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/AudioBackend.h"
 #include "core/Platform.h"
-#include "sound/AudioBackend.h"
 
 #include <QList>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "typing/KeyGuide.h"
+#include "keyboard/KeyTable.h"
 #include "support/TestProgram.h"
-#include "typing/KeyTable.h"
 
 #include <QDir>
 

@@ -1,5 +1,7 @@
 #include "core/ui/ScreenRegistry.h"
 
+#include "core/Logging.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -24,6 +26,7 @@ Screen* ScreenRegistry::load(const QString& formName) {
     if (Screen* existing = find(formName)) return existing;
     const auto it = factories_.find(formName);
     Q_ASSERT_X(it != factories_.end(), "ScreenRegistry::load", qPrintable(formName));
+    qCDebug(lcUi) << "load" << formName;
     Screen* screen = it->second();
     loaded_.append(screen);
     screen->runLoad();
@@ -33,6 +36,7 @@ Screen* ScreenRegistry::load(const QString& formName) {
 void ScreenRegistry::unload(Screen* screen) {
     if (!screen) return;
     const bool wasLoaded = loaded_.removeAll(screen) > 0;
+    qCDebug(lcUi) << "unload" << screen->formName();
     screen->runUnload();
     screen->deleteLater();
     if (wasLoaded) endProgramIfEmpty();

@@ -1,11 +1,11 @@
-#include "core/SoundDeviceCheck.h"
+#include "sound/SoundDeviceCheck.h"
 
+#include "core/AudioBackend.h"
 #include "core/Database.h"
 #include "core/GlobalState.h"
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/Platform.h"
-#include "sound/AudioBackend.h"
 
 namespace quenor {
 

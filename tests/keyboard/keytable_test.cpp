@@ -1,4 +1,4 @@
-#include "typing/KeyTable.h"
+#include "keyboard/KeyTable.h"
 
 #include <gtest/gtest.h>
 

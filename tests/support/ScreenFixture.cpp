@@ -1,4 +1,4 @@
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include "app/Main.h"
 #include "core/Database.h"

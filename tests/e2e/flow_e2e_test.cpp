@@ -1,6 +1,7 @@
 // From start-up through the user screen and the menu to a typed run, its
 // stored result and back, with the real screens on a real program folder.
-#include "ScreenFixture.h"
+#include "support/RecordingNavigator.h"
+#include "support/ScreenFixture.h"
 
 #include "app/Main.h"
 #include "core/GlobalState.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 using namespace quenor;
 
 namespace {
@@ -32,12 +35,16 @@ protected:
         material::materialStatements(material::loadMaterial(test::sourcePath(QStringLiteral("assets/data")))), true};
     test::FakePlatform fake{folder.path()};
     ScreenRegistry& screens = ScreenRegistry::instance();
+    // Every hand-over between the screens, in order.
+    std::unique_ptr<test::RecordingNavigator> flow;
 
     void SetUp() override {
         screens.reset();
         defineScreens();
+        flow = std::make_unique<test::RecordingNavigator>();
     }
     void TearDown() override {
+        flow.reset();
         screens.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -139,6 +146,9 @@ TEST_F(ScreenFlowEndToEnd, ANewUserTypesAWordRunAndComesBackPreselected) {
     EXPECT_EQ(list->currentData().toInt(), hanako);
     EXPECT_TRUE(list->hasFocus());
     EXPECT_EQ(fake.messages.shown.size(), 2);
+    EXPECT_EQ(flow->handOvers,
+              (QStringList{QStringLiteral("showMenu"), QStringLiteral("startRun"), QStringLiteral("showResult Menu"),
+                           QStringLiteral("showMenu"), QStringLiteral("showUserScreen")}));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // The submission screens driven with real key and mouse events on a real
 // program folder, posting to a real HTTP server on the loopback interface.
-#include "LoopbackHttpServer.h"
-#include "SubmissionFixtures.h"
 #include "app/Main.h"
 #include "core/Database.h"
 #include "core/GlobalState.h"
@@ -10,6 +8,8 @@
 #include "submission/FrmMsg.h"
 #include "submission/FrmSend.h"
 #include "submission/LinkLabel.h"
+#include "submission/LoopbackHttpServer.h"
+#include "submission/SubmissionFixtures.h"
 #include "submission/cHttp.h"
 #include "support/FakePorts.h"
 #include "support/TestProgram.h"
@@ -64,6 +64,7 @@ protected:
     // Loads the send screen as the result screen's send button does.
     FrmSend* openSend() {
         auto* send = screens.form<FrmSend>(QStringLiteral("frmSend"));
+        send->setUserName(result->userName());
         EXPECT_TRUE(send->LoadForm());
         send->show();
         QApplication::setActiveWindow(send);
