@@ -32,8 +32,7 @@ const QString FocusFrame = QStringLiteral(
     "QComboBox QAbstractItemView { background: white; color: #22313F; border: 2px solid #9AA5B1;"
     " selection-background-color: #2E6DB4; selection-color: white; outline: none; }"
     "QComboBox QAbstractItemView::item { color: #22313F; background: white; min-height: 32px; }"
-    "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover"
-    " { color: white; background: #2E6DB4; }");
+    "QComboBox QAbstractItemView::item:selected { color: white; background: #2E6DB4; }");
 }  // namespace
 
 FrmName::FrmName() : Screen(QStringLiteral("frmName"), QStringLiteral("ユーザー選択"), QSize(800, 600)) {
