@@ -44,7 +44,7 @@ void ScreenFlow::showResult(ResultReturn back) {
 
 bool ScreenFlow::showGraph(qint32 mode) {
     auto* graph = screens().form<FrmGraph>(QStringLiteral("frmGraph"));
-    if (!graph->LoadForm()) {
+    if (!graph->Loaded()) {
         // A graph screen that could not read its data is not kept: the next
         // request loads it afresh and may succeed.
         screens().unload(graph);
@@ -65,7 +65,7 @@ void ScreenFlow::openHelp(Screen& over) {
 
 void ScreenFlow::openSettings(Screen& over) {
     auto* cfg = screens().form<FrmCfg>(QStringLiteral("frmCfg"));
-    if (cfg->LoadForm()) {
+    if (cfg->Loaded()) {
         cfg->showModal(&over);
     } else {
         screens().unload(cfg);  // the next press tries a fresh load

@@ -31,6 +31,11 @@ private:
 // Error numbers the program raises itself or maps platform failures onto.
 namespace err {
 constexpr qint32 Overflow = 6;            // a value does not fit its variable
+constexpr qint32 TypeMismatch = 13;       // a text that is not the number or date expected
+constexpr qint32 NoAudioSystem = 48;      // the audio system cannot be loaded
+constexpr qint32 NoSuchFile = 53;         // a picture or sound file is missing
+constexpr qint32 PrinterFailure = 482;    // no printer, or the printer failed
+constexpr qint32 ObjectInvalid = 3420;    // a database handle that is no longer open
 constexpr qint32 InvalidUseOfNull = 94;   // Null stored into a typed variable
 constexpr qint32 OwnError = 2000;         // a procedure's own detected failure
 constexpr qint32 FileNotFound = 3024;     // the database file is missing

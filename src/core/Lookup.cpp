@@ -19,7 +19,7 @@ qint64 toWhole(const QVariant& v, qint64 low, qint64 high) {
     requireValue(v);
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok) throw AppError(13, QStringLiteral("型が一致しません。"));
+    if (!ok) throw AppError(err::TypeMismatch, QStringLiteral("型が一致しません。"));
     // Whole-number variables round half to even, as a typed assignment does.
     const double rounded = std::nearbyint(d);
     if (rounded < double(low) || rounded > double(high))

@@ -17,6 +17,13 @@ inline const QString CrLf = QStringLiteral("\r\n");
 int giMsgBox(const QString& prompt, std::optional<int> kind = std::nullopt,
              std::optional<QString> title = std::nullopt);
 
+// The kinds of box, giMsgBox's second argument.
+namespace msgkind {
+inline constexpr std::optional<int> Error = std::nullopt;  // OK, critical icon
+inline constexpr int Warning = 1;                          // OK, exclamation icon
+inline constexpr int Question = 2;                         // Yes/No, question icon
+}  // namespace msgkind
+
 // The fixed report texts of trapped errors.
 // "Error in:" + procedure + CR LF + detail
 QString errorTextA(const QString& procedure, const QString& detail);

@@ -65,8 +65,7 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
 }
 
 bool FrmGraph::formLoad() {
-    mbFormLoaded = mbLoadForm();
-    return mbFormLoaded;
+    return mbLoadForm();
 }
 
 bool FrmGraph::mbLoadForm() {

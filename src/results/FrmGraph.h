@@ -30,7 +30,6 @@ public:
     qint32 GraphItem() const { return graphItem_; }
     void setGraphItem(qint32 item) { graphItem_ = item; }
     // The load read the runs and made the players.
-    bool LoadForm() const { return mbFormLoaded; }
 
     // Draws the twelve graphs, selects measure 1, shows the screen.
     void FormIni();
@@ -61,7 +60,6 @@ private:
 
     qint32 graphMode_ = 1;
     qint32 graphItem_ = 1;
-    bool mbFormLoaded = false;
     GraphRuns runs_;
     std::unique_ptr<GraphPictures> pictures_;
 

@@ -199,7 +199,7 @@ bool FrmResult::mbModDbOpen() {
 
 bool FrmResult::mbGetResult(const QString& sql) {
     try {
-        if (!mDB) throw AppError(3420, QStringLiteral("オブジェクトが無効です。"));
+        if (!mDB) throw AppError(err::ObjectInvalid, QStringLiteral("オブジェクトが無効です。"));
         const Recordset rs = mDB->openRecordset(sql);
         if (rs.eof()) return true;
         fillResultLabels(

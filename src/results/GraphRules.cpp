@@ -17,7 +17,7 @@ float single(const QVariant& v) {
     toText(v);  // Null cannot become a number
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok) throw AppError(13, QStringLiteral("型が一致しません。"));
+    if (!ok) throw AppError(err::TypeMismatch, QStringLiteral("型が一致しません。"));
     if (std::abs(d) > 3.402823e38) throw AppError(err::Overflow, QStringLiteral("オーバーフローしました。"));
     return float(d);
 }

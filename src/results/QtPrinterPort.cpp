@@ -9,7 +9,7 @@ namespace quenor {
 
 namespace {
 AppError printerError(const QString& text) {
-    return AppError(482, text);
+    return AppError(err::PrinterFailure, text);
 }
 }  // namespace
 

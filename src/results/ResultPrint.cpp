@@ -23,7 +23,7 @@ void fillAndRender(FrmPic& sheet, const FrmResult& screen) {
     for (const SheetField& f : SheetFields) {
         QLabel* from = screen.findChild<QLabel*>(QString::fromLatin1(f.resultLabel));
         QLabel* to = sheet.sheetLabel(QString::fromLatin1(f.sheetLabel));
-        if (!from || !to) throw AppError(2000, QStringLiteral("印刷用紙のラベルがありません。"));
+        if (!from || !to) throw AppError(err::OwnError, QStringLiteral("印刷用紙のラベルがありません。"));
         to->setText(from->text());
     }
     sheet.showState(isTimeOut(screen.msClear()) ? 1 : 0);
@@ -67,7 +67,7 @@ void FrmResult::cmdPrint_Click() {
     auto& screens = ScreenRegistry::instance();
     try {
         PrinterPort* printer = platform().printer;
-        if (!printer) throw AppError(482, QStringLiteral("プリンターがありません。"));
+        if (!printer) throw AppError(err::PrinterFailure, QStringLiteral("プリンターがありません。"));
         // Cancelling the printer dialog prints nothing.
         if (printer->choosePrinter(this)) {
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -48,7 +48,7 @@ double number(const QVariant& v) {
     const QString text = toText(v);  // raises the Null error
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok) throw AppError(13, QStringLiteral("型が一致しません。"));
+    if (!ok) throw AppError(err::TypeMismatch, QStringLiteral("型が一致しません。"));
     return d;
 }
 
@@ -56,7 +56,7 @@ QDate dateOf(const QVariant& v) {
     toText(v);
     QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate);
     if (v.typeId() == QMetaType::QDateTime) d = v.toDateTime().date();
-    if (!d.isValid()) throw AppError(13, QStringLiteral("型が一致しません。"));
+    if (!d.isValid()) throw AppError(err::TypeMismatch, QStringLiteral("型が一致しません。"));
     return d;
 }
 
@@ -150,7 +150,7 @@ std::optional<QString> praiseLine(const QString& msClear, const QString& wordAcc
     if (msClear.toUpper() != QStringLiteral("CLEAR")) return std::nullopt;
     bool ok = false;
     const double accuracy = wordAccuracyText.trimmed().toDouble(&ok);
-    if (!ok) throw AppError(13, QStringLiteral("型が一致しません。"));
+    if (!ok) throw AppError(err::TypeMismatch, QStringLiteral("型が一致しません。"));
     if (std::nearbyint(accuracy) <= 95.0) return std::nullopt;
     return QStringLiteral("単語正解率 ") + QString::number(qint64(std::floor(accuracy))) +
            QStringLiteral("%  大変良く出来ました。");

@@ -58,7 +58,6 @@ FrmCfg::FrmCfg()
 
 bool FrmCfg::formLoad() {
     gzCenterForm(*this);
-    mbLoaded = false;
     mbActivated = false;
     if (!gbSoundDevice) {
         // Without sound the settings cannot be changed: only Back is usable.
@@ -67,8 +66,7 @@ bool FrmCfg::formLoad() {
         chkQModeON->setEnabled(false);
         cmdOK->hide();
     }
-    mbLoaded = true;
-    return mbLoaded;
+    return true;
 }
 
 void FrmCfg::formActivate() {

@@ -15,7 +15,6 @@ class FrmCfg : public Screen {
 public:
     FrmCfg();
     // The load succeeded.
-    bool LoadForm() const { return mbLoaded; }
 
 protected:
     bool formLoad() override;
@@ -29,7 +28,6 @@ private:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-    bool mbLoaded = false;
     bool mbActivated = false;
     QCheckBox* chkSEON = nullptr;
     QCheckBox* chkBGMON = nullptr;

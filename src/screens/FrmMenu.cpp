@@ -26,14 +26,13 @@ const QString SeLevel = QStringLiteral("SE2Level.wav");
 const QString SeGo = QStringLiteral("SE2Go.wav");
 const QString SeTori = QStringLiteral("SE2Tori.wav");
 constexpr int ClickPauseMs = 500;
-constexpr qint32 FileNotFound = 53;
 const QRect PictureArea(220, 100, 360, 240);
 
 QImage loadFramePicture(const QString& prefix, int index) {
     const QString path = programPath(menuFramePath(prefix, index));
     QImage image(path);
     if (image.isNull()) {
-        throw AppError(FileNotFound, QStringLiteral("ファイルが見つかりません: ") + QFileInfo(path).fileName());
+        throw AppError(err::NoSuchFile, QStringLiteral("ファイルが見つかりません: ") + QFileInfo(path).fileName());
     }
     return image;
 }
@@ -105,16 +104,15 @@ void FrmMenu::buildControls() {
 }
 
 bool FrmMenu::formLoad() {
-    mbLoaded = false;
     try {
         gzCenterForm(*this);
         registerSounds();
         loadFramePictures();
-        mbLoaded = true;
+        return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextBModule(formName(), QStringLiteral("Form_Load"), e.number(), e.description()));
+        return false;
     }
-    return mbLoaded;
 }
 
 void FrmMenu::registerSounds() {

@@ -47,7 +47,6 @@ private:
     void udcLevel_Change(int value);
     void tmrOpAni_Timer();
 
-    bool mbLoaded = false;
     std::array<QImage, 2> mpicOpAni;
     std::array<QImage, 22> mpicGoAni;
     ScreenMusic music_{this, QStringLiteral("BGM21.mid"), {.startOnActivation = false}};

@@ -248,7 +248,7 @@ void FrmName::cmdNew_Click() {
         txtNew->setFocus();
         return;
     }
-    if (giMsgBox(msRegistrationQuestion(name), 2, name_text::RegisterTitle) == vbNo) {
+    if (giMsgBox(msRegistrationQuestion(name), msgkind::Question, name_text::RegisterTitle) == vbNo) {
         txtNew->selectAll();
         txtNew->setFocus();
         return;
@@ -273,7 +273,7 @@ void FrmName::cmdCfg_Click() {
 
 void FrmName::cmdEnd_Click() {
     playClick();
-    if (giMsgBox(name_text::EndQuestion, 4, name_text::EndTitle) != vbYes) return;
+    if (giMsgBox(name_text::EndQuestion, msgkind::Question, name_text::EndTitle) != vbYes) return;
     gzUnloadAll();
     ScreenRegistry::instance().unload(this);
 }

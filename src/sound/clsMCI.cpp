@@ -10,7 +10,7 @@ namespace quenor {
 namespace {
 
 AudioBackend& backend() {
-    if (!platform().audio) throw AppError(48, QStringLiteral("オーディオ システムを読み込めません。"));
+    if (!platform().audio) throw AppError(err::NoAudioSystem, QStringLiteral("オーディオ システムを読み込めません。"));
     return *platform().audio;
 }
 

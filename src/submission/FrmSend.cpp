@@ -131,7 +131,6 @@ bool FrmSend::formLoad() {
     lblLink_[0]->setText(registrationPageUrl(host));
     lblLink_[1]->setText(passwordReminderUrl(host));
     mzInitForm();
-    loadForm_ = true;
     return true;
 }
 

@@ -22,8 +22,6 @@ public:
     FrmSend();
     ~FrmSend() override;
 
-    // The screen was loaded and initialised.
-    bool LoadForm() const { return loadForm_; }
     // The name the result screen shows, sent with the results.
     void setUserName(const QString& name) { userName_ = name; }
 
@@ -55,7 +53,6 @@ private:
     QLabel* label5_;
     std::unique_ptr<cHttp> client_;
     std::optional<QString> userName_;
-    bool loadForm_ = false;
 };
 
 }  // namespace quenor

@@ -53,7 +53,8 @@ QStringList screenPictures() {
 QImage loadTypPicture(const QString& name) {
     const QString path = programPath(QStringLiteral("pic/Typ/") + name + QStringLiteral(".bmp"));
     QImage image(path);
-    if (image.isNull()) throw AppError(53, QStringLiteral("ファイルが見つかりません。 ") + QFileInfo(path).fileName());
+    if (image.isNull())
+        throw AppError(err::NoSuchFile, QStringLiteral("ファイルが見つかりません。 ") + QFileInfo(path).fileName());
     return image;
 }
 

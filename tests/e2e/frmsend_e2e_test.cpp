@@ -65,7 +65,7 @@ protected:
     FrmSend* openSend() {
         auto* send = screens.form<FrmSend>(QStringLiteral("frmSend"));
         send->setUserName(result->userName());
-        EXPECT_TRUE(send->LoadForm());
+        EXPECT_TRUE(send->Loaded());
         send->show();
         QApplication::setActiveWindow(send);
         EXPECT_TRUE(QTest::qWaitForWindowActive(send));

@@ -48,7 +48,7 @@ protected:
     }
     FrmGraph* open(int mode) {
         auto* graph = screens.form<FrmGraph>(QStringLiteral("frmGraph"));
-        EXPECT_TRUE(graph->LoadForm());
+        EXPECT_TRUE(graph->Loaded());
         graph->setGraphMode(mode);
         graph->FormIni();
         return graph;

@@ -45,7 +45,7 @@ TEST_F(FrmCfgTest, TheFirstActivationShowsTheFlagsAndLaterOnesLeaveTheBoxesAlone
         gbBgmOn = c.bgm;
         gbQModeOn = c.qmode;
         open();
-        EXPECT_TRUE(cfg->LoadForm());
+        EXPECT_TRUE(cfg->Loaded());
         EXPECT_EQ(box("chkSEON")->isChecked(), c.se);
         EXPECT_EQ(box("chkBGMON")->isChecked(), c.bgm);
         EXPECT_EQ(box("chkQModeON")->isChecked(), c.qmode);
@@ -63,7 +63,7 @@ TEST_F(FrmCfgTest, WithoutASoundDeviceTheScreenIsLockedAndOnlyBackWorks) {
     gbSoundDevice = false;
     gbSeOn = gbBgmOn = gbQModeOn = true;
     open();
-    EXPECT_TRUE(cfg->LoadForm());
+    EXPECT_TRUE(cfg->Loaded());
     for (const char* name : {"chkSEON", "chkBGMON", "chkQModeON"}) {
         EXPECT_FALSE(box(name)->isEnabled()) << name;
         EXPECT_FALSE(box(name)->isChecked()) << name;
