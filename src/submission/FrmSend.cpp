@@ -170,7 +170,7 @@ void FrmSend::cmdSendClick() {
     // step through the history clears the result screen) nothing can be
     // sent, and saying 送信完了 would be false.
     if (gbIsBlank(resultUserName())) {
-        giMsgBox(sendtext::NoUserName, 1, sendtext::Title);
+        giMsgBox(sendtext::NoUserName, msgkind::Warning, sendtext::Title);
         client_.reset();
         ScreenRegistry::instance().unload(this);
         return;
