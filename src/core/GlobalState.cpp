@@ -9,6 +9,7 @@ bool gbBgmOn = false;
 bool gbSeOn = false;
 bool gbQModeOn = false;
 bool gbSoundDevice = false;
+bool gbWeakKeys = false;
 
 void resetGlobalState() {
     giUserID = 0;
@@ -18,6 +19,7 @@ void resetGlobalState() {
     gbSeOn = false;
     gbQModeOn = false;
     gbSoundDevice = false;
+    gbWeakKeys = false;
 }
 
 }  // namespace quenor

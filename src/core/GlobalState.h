@@ -13,6 +13,7 @@ extern bool gbBgmOn;        // music on
 extern bool gbSeOn;         // effects on
 extern bool gbQModeOn;      // maker-voice mode on
 extern bool gbSoundDevice;  // a device exists and no sound file failed to open
+extern bool gbWeakKeys;     // the lesson genre practises the player's weak keys
 
 // Back to the values the program starts with (tests use this between cases).
 void resetGlobalState();

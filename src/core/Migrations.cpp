@@ -15,9 +15,22 @@ void toVersion1(SqlSession& db) {
     db.execute(QStringLiteral("INSERT INTO T01_MATERIAL (Version) VALUES (0)"));
 }
 
+// Version 2: per-key counts of every run (see core/KeyRecords.h). Rows of
+// one user lie together in the order they were stored, so the last N runs are
+// one range of the table.
+void toVersion2(SqlSession& db) {
+    db.execute(
+        QStringLiteral("CREATE TABLE T31_キー成績 (UserID INTEGER NOT NULL, 回数 INTEGER NOT NULL, "
+                       "順番 INTEGER NOT NULL, キー TEXT NOT NULL, 出題数 INTEGER NOT NULL, "
+                       "ミス数 INTEGER NOT NULL, 間隔合計 INTEGER NOT NULL, 間隔数 INTEGER NOT NULL, "
+                       "PRIMARY KEY (UserID, 順番, キー)) WITHOUT ROWID"));
+    db.execute(QStringLiteral("CREATE INDEX T31_キー成績_Run ON T31_キー成績 (UserID, 回数)"));
+}
+
 // kSteps[i] turns version i into version i + 1.
 constexpr Step kSteps[] = {
     toVersion1,
+    toVersion2,
 };
 
 const QStringList kProblemTables = {

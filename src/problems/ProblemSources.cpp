@@ -6,6 +6,7 @@
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/Utilities.h"
+#include "problems/WeakKeys.h"
 
 #include <limits>
 
@@ -203,8 +204,9 @@ bool mbGetLimitTime(qint16 viLen, qint16& riLimitTime) {
 bool mbMondaiFetch(QString& rsMondai) {
     switch (giMondai) {
         case MondaiRandom:
-        case MondaiLesson:
             return mbRandom(rsMondai);
+        case MondaiLesson:
+            return gbWeakKeys ? mbWeakKeys(rsMondai) : mbRandom(rsMondai);
         case MondaiWord:
             return mbTango(rsMondai);
         case MondaiText:

@@ -27,7 +27,8 @@ bool mbBunsho(QString& rsMondai);
 // once and leaves riLimitTime unchanged.
 bool mbGetLimitTime(qint16 viLen, qint16& riLimitTime);
 
-// The source of the current genre: 0 and 3 mbRandom, 1 mbTango, 2 mbBunsho.
+// The source of the current genre: 0 and 3 mbRandom (3 with gbWeakKeys:
+// mbWeakKeys), 1 mbTango, 2 mbBunsho.
 // Any other genre fetches nothing and returns false without a box.
 bool mbMondaiFetch(QString& rsMondai);
 

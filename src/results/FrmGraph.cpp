@@ -2,11 +2,14 @@
 
 #include "core/Database.h"
 #include "core/GlobalState.h"
+#include "core/KeyRecords.h"
 #include "core/MessageBox.h"
+#include "core/Platform.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
+#include "results/KeyHeatView.h"
 #include "results/ResultWidgets.h"
 
 #include <QKeyEvent>
@@ -62,6 +65,17 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
     cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd_->setGeometry(620, 540, 140, 44);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+
+    cmdKeys_ = new ArtButton(QStringLiteral("キー別"), QStringLiteral("btn_keys"), palette::Orange, this);
+    cmdKeys_->setObjectName(QStringLiteral("cmdKeys"));
+    cmdKeys_->setGeometry(52, 540, 160, 44);
+    connect(cmdKeys_, &QPushButton::clicked, this, [this] { cmdKeys_Click(); });
+    keyHeat_ = new KeyHeatView(
+        QImage(programPath(QStringLiteral("pic/Typ/KBD30.bmp"))),
+        [](int lastRuns) { return readKeyTotals(giUserID, lastRuns); }, this);
+    keyHeat_->setObjectName(QStringLiteral("keyHeat"));
+    keyHeat_->setGeometry(GraphPlace);
+    keyHeat_->hide();
 }
 
 bool FrmGraph::formLoad() {
@@ -94,6 +108,7 @@ void FrmGraph::FormIni() {
     pictures_ = std::make_unique<GraphPictures>(screenArtwork(QStringLiteral("graph_panel")), runs_);
     picGraph_->setPicture(pictures_->axes());
     graphItem_ = 1;
+    showKeyView(false);
     mzGraphShow();
     show();
     repaint();
@@ -115,7 +130,33 @@ void FrmGraph::mzGraphShow() {
     for (int k = 1; k <= 4; ++k) xShGraphItem(k)->setPressed(graphItem_ == k);
 }
 
+bool FrmGraph::keyViewShown() const {
+    return !keyHeat_->isHidden();
+}
+
+void FrmGraph::showKeyView(bool on) {
+    keyHeat_->setVisible(on);
+    picGraph_->setVisible(!on);
+    cmdKeys_->setText(on ? QStringLiteral("グラフ") : QStringLiteral("キー別"));
+    cmdKeys_->update();
+    if (on)
+        keyHeat_->setFocus();
+    else
+        setFocus();
+}
+
+void FrmGraph::cmdKeys_Click() {
+    gzPlaySound(mcolSE, Click, 0, SoundEffect);
+    if (keyViewShown()) {
+        showKeyView(false);
+        return;
+    }
+    // The newest runs are read each time the map is opened.
+    if (keyHeat_->refresh()) showKeyView(true);
+}
+
 void FrmGraph::xShGraphMode_Click(int k) {
+    if (keyViewShown()) showKeyView(false);  // a graph button goes back to the graphs
     if (k == graphMode_) {
         xShGraphMode(k)->setPressed(false);
         xShGraphMode(k)->setPressed(true);
@@ -127,6 +168,7 @@ void FrmGraph::xShGraphMode_Click(int k) {
 }
 
 void FrmGraph::xShGraphItem_Click(int k) {
+    if (keyViewShown()) showKeyView(false);
     if (k == graphItem_) {
         xShGraphItem(k)->setPressed(false);
         xShGraphItem(k)->setPressed(true);

@@ -13,6 +13,7 @@ class QTimer;
 namespace quenor {
 
 class ArtButton;
+class KeyHeatView;
 class PictureBox;
 class TwoStateButton;
 
@@ -39,6 +40,11 @@ public:
     TwoStateButton* xShGraphMode(int k) const { return modeButtons_[size_t(k - 1)]; }
     TwoStateButton* xShGraphItem(int k) const { return itemButtons_[size_t(k - 1)]; }
     ArtButton* cmdEnd() const { return cmdEnd_; }
+    // The fourth view: the keyboard heat map, and the button that switches to
+    // it and back.
+    ArtButton* cmdKeys() const { return cmdKeys_; }
+    KeyHeatView* keyHeat() const { return keyHeat_; }
+    bool keyViewShown() const;
     const GraphPictures* pictures() const { return pictures_.get(); }
     const GraphRuns& runs() const { return runs_; }
 
@@ -57,6 +63,8 @@ private:
     void xShGraphMode_Click(int k);
     void xShGraphItem_Click(int k);
     void cmdEnd_Click();
+    void cmdKeys_Click();
+    void showKeyView(bool on);
 
     qint32 graphMode_ = 1;
     qint32 graphItem_ = 1;
@@ -67,6 +75,8 @@ private:
     std::array<TwoStateButton*, 3> modeButtons_{};
     std::array<TwoStateButton*, 4> itemButtons_{};
     ArtButton* cmdEnd_ = nullptr;
+    ArtButton* cmdKeys_ = nullptr;
+    KeyHeatView* keyHeat_ = nullptr;
     ScreenMusic music_{this, QStringLiteral("BGM51.mid")};
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSE;

@@ -1,13 +1,17 @@
 #include "results/FrmResult.h"
 
 #include "core/GlobalState.h"
+#include "core/KeyRecords.h"
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/ScreenRegistry.h"
+#include "results/CsvExport.h"
 #include "results/ResultWidgets.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -76,7 +80,7 @@ void FrmResult::buildControls() {
         addValueLabel(LeftColumn[i].label, QRect(210, y, 150, 32), Qt::AlignRight | Qt::AlignVCenter, 22);
     }
     for (int i = 0; i < 5; ++i) {
-        const int y = 292 + i * 40;
+        const int y = 292 + i * 36;
         heading(QString::fromUtf8(RightColumn[i].heading), QRect(448, y, 110, 32), this);
         const Qt::Alignment align = RightColumn[i].label == ResultLabel::lblMode ||
                                             RightColumn[i].label == ResultLabel::lblFastKey ||
@@ -85,6 +89,13 @@ void FrmResult::buildControls() {
                                         : Qt::AlignRight | Qt::AlignVCenter;
         addValueLabel(RightColumn[i].label, QRect(566, y, 170, 32), align, 22);
     }
+    heading(QStringLiteral("ミスの多いキー"), QRect(448, 472, 118, 32), this)->setFont(japaneseFont(14, true));
+    lblMissKeys_ = new QLabel(this);
+    lblMissKeys_->setObjectName(QStringLiteral("lblMissKeys"));
+    lblMissKeys_->setGeometry(566, 472, 170, 32);
+    lblMissKeys_->setAlignment(Qt::AlignCenter);
+    lblMissKeys_->setFont(japaneseFont(18));
+    lblMissKeys_->setStyleSheet(QStringLiteral("color: #E63946;"));
 
     imgState_[0] = new ArtPicture(QStringLiteral("Perfect!"), QStringLiteral("state_perfect"), palette::Pond, this);
     imgState_[1] = new ArtPicture(QStringLiteral("Time Out"), QStringLiteral("state_timeout"), palette::Red, this);
@@ -107,6 +118,11 @@ void FrmResult::buildControls() {
     cmdGraph_->setGeometry(190, 540, 140, 44);
     cmdSend_->setGeometry(340, 540, 140, 44);
     cmdEnd_->setGeometry(620, 540, 140, 44);
+    cmdCsv_ = new ArtButton(QStringLiteral("CSV保存"), QStringLiteral("btn_csv"), palette::Sky.darker(120), this);
+    cmdCsv_->setGeometry(490, 540, 120, 44);
+    cmdCsv_->setObjectName(QStringLiteral("cmdCsv"));
+    cmdCsv_->setEnabled(false);  // until a run is on display
+    connect(cmdCsv_, &QPushButton::clicked, this, [this] { cmdCsv_Click(); });
     cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
     cmdGraph_->setObjectName(QStringLiteral("cmdGraph"));
     cmdSend_->setObjectName(QStringLiteral("cmdSend"));
@@ -155,8 +171,9 @@ bool FrmResult::formLoad() {
     if (mbModDbOpen())
         shown = mbGetResult(msLastResultSQL(giUserID)) && !valueLabel(ResultLabel::lblNum)->text().isEmpty();
     if (shown) {
-        for (QWidget* w : {static_cast<QWidget*>(cmdPrint_), static_cast<QWidget*>(cmdGraph_),
-                           static_cast<QWidget*>(cmdSend_), static_cast<QWidget*>(udcResultNum_)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(cmdPrint_), static_cast<QWidget*>(cmdGraph_), static_cast<QWidget*>(cmdCsv_),
+              static_cast<QWidget*>(cmdSend_), static_cast<QWidget*>(udcResultNum_)})
             w->setEnabled(true);
     } else {
         enterNoRunState(true);
@@ -206,6 +223,7 @@ bool FrmResult::mbGetResult(const QString& sql) {
             rs, [this](const QString& clear) { msClear_ = clear; },
             [this](ResultLabel label, const QString& text) { valueLabel(label)->setText(text); });
         showState(isTimeOut(msClear_) ? 1 : 0);
+        lblMissKeys_->setText(mostMissedText(readRunKeys(giUserID, toInt16(valueLabel(ResultLabel::lblNum)->text()))));
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbGetResult"), e.description()));
@@ -215,6 +233,7 @@ bool FrmResult::mbGetResult(const QString& sql) {
 
 void FrmResult::mzResultClear() {
     for (QLabel* l : labels_) l->clear();
+    lblMissKeys_->clear();
 }
 
 void FrmResult::enterNoRunState(bool alsoGraphAndSend) {
@@ -222,6 +241,7 @@ void FrmResult::enterNoRunState(bool alsoGraphAndSend) {
     cmdPrint_->setEnabled(false);
     udcResultNum_->setEnabled(false);
     if (alsoGraphAndSend) {
+        cmdCsv_->setEnabled(false);
         cmdGraph_->setEnabled(false);
         cmdSend_->setEnabled(false);
     }
@@ -283,6 +303,35 @@ void FrmResult::cmdGraph_Click() {
     hide();
 }
 
+namespace {
+
+FrmResult::CsvChoice standardCsvDialog(QWidget* parent, const QString& suggestedPath) {
+    const QString runs = QStringLiteral("成績 1回ごと (*.csv)");
+    const QString keys = QStringLiteral("キー別の記録 (*.csv)");
+    QString chosen = runs;
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("成績をCSVで保存"), suggestedPath,
+                                                      runs + QStringLiteral(";;") + keys, &chosen);
+    return {path, chosen == keys};
+}
+
+}  // namespace
+
+void FrmResult::cmdCsv_Click() {
+    gzPlaySound(mcolSE, Click, 0, SoundEffect);
+    const QString suggested = QDir::home().filePath(QStringLiteral("quenor-%1.csv").arg(giUserID));
+    const CsvChoice choice = csvDialog_ ? csvDialog_(this, suggested) : standardCsvDialog(this, suggested);
+    if (choice.path.isEmpty()) return;  // cancelled
+    QByteArray bytes;
+    try {
+        bytes = historyCsv(choice.keyRows ? CsvContent::KeyRows : CsvContent::Runs, giUserID);
+    } catch (const AppError& e) {
+        giMsgBox(errorTextA(QStringLiteral("cmdCsv_Click"), e.description()));
+        return;
+    }
+    QString error;
+    if (!saveCsvFile(choice.path, bytes, error)) giMsgBox(csvSaveFailedText(choice.path, error));
+}
+
 void FrmResult::cmdSend_Click() {
     navigator().openSend(*this, userName());
 }
@@ -323,6 +372,10 @@ void FrmResult::paintEvent(QPaintEvent*) {
     for (QLabel* l : labels_) {
         if (l == valueLabel(ResultLabel::lblLevel)) continue;
         const QRect g = l->geometry();
+        p.drawLine(g.left(), g.bottom() + 2, g.right(), g.bottom() + 2);
+    }
+    {
+        const QRect g = lblMissKeys_->geometry();
         p.drawLine(g.left(), g.bottom() + 2, g.right(), g.bottom() + 2);
     }
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -40,6 +41,8 @@ public:
     // The value label of a field, and the Clear of the run on display.
     QLabel* valueLabel(ResultLabel label) const { return labels_[size_t(label)]; }
     const QString& msClear() const { return msClear_; }
+    // The most missed keys of the run on display.
+    QLabel* lblMissKeys() const { return lblMissKeys_; }
     // The state picture on top: 0 Perfect!, 1 Time Out, -1 none (No run).
     int imgStateOnTop() const;
 
@@ -49,6 +52,18 @@ public:
     ArtButton* cmdGraph() const { return cmdGraph_; }
     ArtButton* cmdSend() const { return cmdSend_; }
     ArtButton* cmdEnd() const { return cmdEnd_; }
+    ArtButton* cmdCsv() const { return cmdCsv_; }
+
+    // The standard save dialog of the CSV export: it offers the runs and the
+    // per-key rows as two file types and returns the chosen path (empty when
+    // cancelled) and whether the per-key rows were chosen. Tests put a
+    // scripted answer in its place.
+    struct CsvChoice {
+        QString path;
+        bool keyRows = false;
+    };
+    using CsvDialog = std::function<CsvChoice(QWidget* parent, const QString& suggestedPath)>;
+    void setCsvDialog(CsvDialog dialog) { csvDialog_ = std::move(dialog); }
     UpDownControl* udcResultNum() const { return udcResultNum_; }
 
 protected:
@@ -72,15 +87,19 @@ private:
     void cmdGraph_Click();
     void cmdSend_Click();
     void cmdPrint_Click();  // ResultPrint.cpp
+    void cmdCsv_Click();
 
     QLabel* lblFlgForm_ = nullptr;
     QLabel* lblName_ = nullptr;
+    QLabel* lblMissKeys_ = nullptr;
     std::array<QLabel*, ResultLabelCount> labels_{};
     std::array<ArtPicture*, 2> imgState_{};
     ArtButton* cmdPrint_ = nullptr;
     ArtButton* cmdGraph_ = nullptr;
     ArtButton* cmdSend_ = nullptr;
     ArtButton* cmdEnd_ = nullptr;
+    ArtButton* cmdCsv_ = nullptr;
+    CsvDialog csvDialog_;
     UpDownControl* udcResultNum_ = nullptr;
     ScreenMusic music_{this, QStringLiteral("BGM41.mid")};
 

@@ -77,6 +77,12 @@ void FrmMenu::buildControls() {
         cmdMondai[i]->setGeometry(QRect(QPoint(84 + column[i] * 164, 438), ButtonSize));
         connect(cmdMondai[i], &QPushButton::clicked, this, [this, i] { cmdMondai_Click(i); });
     }
+    cmdWeakKeys =
+        new PictureButton(QStringLiteral("btn_weakkeys"), QStringLiteral("苦手キー"), ButtonRole::Genre, this);
+    cmdWeakKeys->setObjectName(QStringLiteral("cmdWeakKeys"));
+    cmdWeakKeys->setFont(japaneseFont(20, true));
+    cmdWeakKeys->setGeometry(QRect(QPoint(84, 534), ButtonSize));
+    connect(cmdWeakKeys, &QPushButton::clicked, this, &FrmMenu::cmdWeakKeys_Click);
     cmdEnd = new PictureButton(QStringLiteral("btn_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
     cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd->setGeometry(QRect(QPoint(630, 534), ButtonSize));
@@ -87,7 +93,8 @@ void FrmMenu::buildControls() {
     setTabOrder(cmdMondai[3], cmdMondai[0]);
     setTabOrder(cmdMondai[0], cmdMondai[1]);
     setTabOrder(cmdMondai[1], cmdMondai[2]);
-    setTabOrder(cmdMondai[2], cmdEnd);
+    setTabOrder(cmdMondai[2], cmdWeakKeys);
+    setTabOrder(cmdWeakKeys, cmdEnd);
 
     tmrOpAni = new QTimer(this);
     tmrOpAni->setObjectName(QStringLiteral("tmrOpAni"));
@@ -205,6 +212,14 @@ void FrmMenu::keyPressEvent(QKeyEvent* e) {
 void FrmMenu::cmdMondai_Click(int index) {
     gzPlaySound(mcolSE, SeClick, ClickPauseMs, SoundEffect);
     giMondai = qint16(index);
+    gbWeakKeys = false;
+    mzGameStart();
+}
+
+void FrmMenu::cmdWeakKeys_Click() {
+    gzPlaySound(mcolSE, SeClick, ClickPauseMs, SoundEffect);
+    giMondai = MondaiLesson;  // untimed and never stored as a result, like the lesson
+    gbWeakKeys = true;
     mzGameStart();
 }
 

@@ -43,6 +43,7 @@ private:
     bool formKeyDown(int key);
     void mzGameStart();
     void cmdMondai_Click(int index);
+    void cmdWeakKeys_Click();
     void cmdEnd_Click();
     void udcLevel_Change(int value);
     void tmrOpAni_Timer();
@@ -57,6 +58,7 @@ private:
     SpinArrows* udcLevel = nullptr;
     QLabel* lblLevel = nullptr;
     std::array<PictureButton*, 4> cmdMondai{};
+    PictureButton* cmdWeakKeys = nullptr;  // the lesson genre over the player's weak keys
     PictureButton* cmdEnd = nullptr;
     QTimer* tmrOpAni = nullptr;
 };

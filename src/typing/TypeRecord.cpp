@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Database.h"
+#include "core/KeyRecords.h"
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/Platform.h"
@@ -64,7 +65,7 @@ void resetKeyInterval() {
     gKeyClockLast = 0;
 }
 
-void mzKeyTime(const QString& key, typResult& r, QString& rsPrevKey) {
+qint32 mzKeyTime(const QString& key, typResult& r, QString& rsPrevKey) {
     const qint32 t = glKeyInterval();
     if (r.lSlowTime == 0) {
         // The first key of a run has no interval of its own; the second key's
@@ -87,6 +88,7 @@ void mzKeyTime(const QString& key, typResult& r, QString& rsPrevKey) {
         r.lFastTime = t;
     }
     rsPrevKey = key;
+    return t;
 }
 
 void gzResultComplete(typResult& r, qint16 lastRunNumber, const RunFacts& f) {
@@ -192,13 +194,16 @@ QString gsResultInsertSql(const typResult& r) {
     return sql;
 }
 
-bool mbInsertResultData(typResult& rtResult) {
+bool mbInsertResultData(typResult& rtResult, const KeyTally* keys) {
     const QString space = QStringLiteral(" ");
     if (rtResult.速いKey == space) rtResult.速いKey = QStringLiteral("SPACE");
     if (rtResult.遅いKey == space) rtResult.遅いKey = QStringLiteral("SPACE");
     try {
-        Connection db = Connection::open();
-        db.execute(gsResultInsertSql(rtResult));
+        SqlSession db = SqlSession::program();
+        db.transaction([&] {
+            db.execute(gsResultInsertSql(rtResult));
+            if (keys) storeKeyRecords(db, rtResult.UserID, rtResult.回数, *keys);
+        });
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbInsertResultData"), e.description()));
@@ -206,10 +211,10 @@ bool mbInsertResultData(typResult& rtResult) {
     }
 }
 
-bool mbResultSet(typResult& rtResult, const RunFacts& facts) {
+bool mbResultSet(typResult& rtResult, const RunFacts& facts, const KeyTally* keys) {
     typResult copy = rtResult;
     if (!mbResultCalc(copy, facts)) return false;
-    if (!mbInsertResultData(copy)) return false;
+    if (!mbInsertResultData(copy, keys)) return false;
     rtResult = copy;
     return true;
 }

@@ -5,6 +5,8 @@
 
 namespace quenor {
 
+class KeyTally;
+
 // The counters and the stored record of one typing run; the stored fields are
 // the columns of T30_成績.
 struct typResult {
@@ -54,8 +56,8 @@ void resetKeyInterval();
 
 // Records the interval before key `key` as the run's fastest or slowest
 // (the earlier key wins a tie); `rsPrevKey` is the run's previous key and
-// becomes `key`.
-void mzKeyTime(const QString& key, typResult& rtResult, QString& rsPrevKey);
+// becomes `key`. Returns the interval (meaningless for a run's first key).
+qint32 mzKeyTime(const QString& key, typResult& rtResult, QString& rsPrevKey);
 
 // What a run adds to its record when it is completed.
 struct RunFacts {
@@ -80,11 +82,13 @@ bool mbGetExecNumber(qint16 viUserID, qint16& riNumber);
 bool mbResultCalc(typResult& rtResult, const RunFacts& facts);
 // The INSERT statement of a completed record ("SPACE" already applied).
 QString gsResultInsertSql(const typResult& tResult);
-// Writes the record as a new T30_成績 row; a fast or slow key that is a
-// space becomes "SPACE" in the record too. False after a box.
-bool mbInsertResultData(typResult& rtResult);
+// Writes the record as a new T30_成績 row, and the run's per-key rows when
+// `keys` is given, in one transaction: both are stored or neither. A fast or
+// slow key that is a space becomes "SPACE" in the record too. False after a
+// box.
+bool mbInsertResultData(typResult& rtResult, const KeyTally* keys = nullptr);
 // Calculation and insert on a copy; the record changes only when both
 // succeeded.
-bool mbResultSet(typResult& rtResult, const RunFacts& facts);
+bool mbResultSet(typResult& rtResult, const RunFacts& facts, const KeyTally* keys = nullptr);
 
 }  // namespace quenor

@@ -1,6 +1,7 @@
 #include "typing/TypeRun.h"
 
 #include "core/GlobalState.h"
+#include "core/KeyRecords.h"
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "core/Utilities.h"
@@ -89,6 +90,7 @@ void TypeRun::mzInitAll() {
 
 void TypeRun::mzInitValue() {
     gzResultInit(mtResult);
+    mtKeys.clear();
     msPrevKey.clear();
     miPos = 1;
     mbWordClean = true;
@@ -121,8 +123,10 @@ void TypeRun::Form_KeyPress(QChar key) {
     miVoiceWait = kVoiceWait;
     miVoiceGap = 0;
 
-    mzKeyTime(QString(key), mtResult, msPrevKey);
+    const bool firstKey = msPrevKey.isEmpty();  // the first key of a run has no interval
+    const qint32 interval = mzKeyTime(QString(key), mtResult, msPrevKey);
     mzInKeyCheck(key, msMondai, miPos, miRireki, mtResult, mbWordClean, mbWordEnd);
+    countKey(key, firstKey ? std::nullopt : std::optional<qint32>(interval));
     rtc.mzRtcChange(miRireki);
     view_.textChanged();
 
@@ -142,6 +146,14 @@ void TypeRun::Form_KeyPress(QChar key) {
     miMissWait = guide.mzKeyGuide(miRireki, key, expectedChar(), isLesson());
     view_.keyboardChanged();
     view_.keyShown();
+}
+
+void TypeRun::countKey(QChar key, std::optional<qint32> interval) {
+    // The judging leaves the place of the character it judged this key
+    // against in 入力文字数: that is the character that was expected.
+    const qint16 judged = mtResult.入力文字数;
+    const QChar expected = judged >= 1 && judged <= msMondai.size() ? msMondai.at(judged - 1) : QChar();
+    mtKeys.countKey(expected, miRireki, key, interval);
 }
 
 void TypeRun::tmrInterval_Timer() {
@@ -191,7 +203,10 @@ void TypeRun::mzTypeEnd(const QString& reason) {
         facts.wordClean = mbWordClean;
         facts.today = platform().wallClock->now().date();
         // Not stored: the run stays ended and the screen as it is.
-        if (!mbResultSet(mtResult, facts)) return;
+        if (!mbResultSet(mtResult, facts, &mtKeys)) return;
+    } else if (gbWeakKeys && reason == kClear) {
+        // A practice that could not be stored has said so; it still ends.
+        mbInsertKeyRecords(giUserID, mtKeys);
     }
     view_.setTimerEnabled(false);
     music.stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeyTally.h"
 #include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 #include "typing/KeyGuide.h"
@@ -97,12 +98,14 @@ public:
     bool mbWordEnd = true;
     QString msPrevKey;
     typResult mtResult;
+    KeyTally mtKeys;  // the run's per-key counts
     qint16 miMissWait = 0;
     qint16 miVoiceWait = 0;
     qint16 miVoiceGap = 0;
 
 private:
     QChar expectedChar() const;
+    void countKey(QChar key, std::optional<qint32> interval);
     void showKael(const QString& picture);
     void mzInitValue();
     void mzInitDisp();

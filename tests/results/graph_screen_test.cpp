@@ -4,9 +4,11 @@
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
+#include "results/KeyHeatView.h"
 #include "results/ResultWidgets.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +36,7 @@ QStringList mixedRuns() {
 
 class GraphScreenTest : public ::testing::Test {
 protected:
+    explicit GraphScreenTest(const QStringList& statements = mixedRuns()) : folder(statements) {}
     void SetUp() override {
         screens.reset();
         defineScreens();
@@ -55,7 +58,7 @@ protected:
     }
     int clicks() const { return int(fake.audio.callsNamed().count(QStringLiteral("play SE5Click.wav"))); }
 
-    test::TempProgramFolder folder{mixedRuns()};
+    test::TempProgramFolder folder;
     test::FakePlatform fake{folder.path()};
     ScreenRegistry& screens = ScreenRegistry::instance();
 };
@@ -150,6 +153,78 @@ TEST_F(GraphScreenTest, MusicStartsOnActivationAndKeepsLooping) {
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(graph, &deactivate);
     EXPECT_TRUE(fake.audio.playing.isEmpty());
+}
+
+// Per-key rows of user 1: twelve runs stored in order; 'f' is missed only in
+// the first two, 'j' in every run; another user's rows never count.
+QStringList runsWithKeys() {
+    QStringList sql = mixedRuns();
+    for (int order = 1; order <= 12; ++order) {
+        const auto row = [&](int user, const char* key, int expected, int misses, int sum, int count) {
+            return QStringLiteral(
+                       "INSERT INTO T31_キー成績 (UserID, 回数, 順番, キー, 出題数, ミス数, 間隔合計, 間隔数) "
+                       "VALUES (%1, %2, %2, '%3', %4, %5, %6, %7)")
+                .arg(user)
+                .arg(order)
+                .arg(QString::fromUtf8(key))
+                .arg(expected)
+                .arg(misses)
+                .arg(sum)
+                .arg(count);
+        };
+        sql << row(1, "f", 10, order <= 2 ? 5 : 0, 2000, 10) << row(1, "j", 10, 1, 4000, 10)
+            << row(1, "F", 5, 0, 1000, 5) << row(2, "a", 10, 10, 100, 1);
+    }
+    return sql;
+}
+
+class KeyHeatScreenTest : public GraphScreenTest {
+protected:
+    KeyHeatScreenTest() : GraphScreenTest(runsWithKeys()) {}
+};
+
+TEST_F(KeyHeatScreenTest, TheKeyViewSumsTheChosenRunsAndShowsAKeysNumbers) {
+    FrmGraph* graph = open(1);
+    EXPECT_FALSE(graph->keyViewShown());
+    QTest::mouseClick(graph->cmdKeys(), Qt::LeftButton);
+    ASSERT_TRUE(graph->keyViewShown());
+    EXPECT_FALSE(graph->picGraph()->isVisible());
+    KeyHeatView* view = graph->keyHeat();
+    const int f = heatKeyOf(u'f');
+    const int j = heatKeyOf(u'j');
+    // The last ten runs (3 to 12): f and F share the key; f is no longer missed.
+    EXPECT_EQ(view->counts()[size_t(f)].expected, 150);
+    EXPECT_EQ(view->counts()[size_t(f)].misses, 0);
+    EXPECT_EQ(view->counts()[size_t(j)].misses, 10);
+    EXPECT_EQ(view->counts()[size_t(heatKeyOf(u'a'))].expected, 0);
+    QTest::mouseClick(view->spanButton(2), Qt::LeftButton);  // all runs
+    EXPECT_EQ(view->counts()[size_t(f)].misses, 10);
+    EXPECT_TRUE(view->spanButton(2)->isChecked());
+    EXPECT_FALSE(view->spanButton(0)->isChecked());
+
+    // The arrow keys start on F and move along the home row.
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->selectedKey(), f);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Right);  // g, h, j
+    EXPECT_EQ(view->selectedKey(), j);
+    EXPECT_EQ(view->infoText(), QStringLiteral("J キー：出題 120 回　ミス 12 回 (10.0%)　平均 400 ms"));
+    // Hovering shows another key's numbers; a never typed key says so.
+    const QPointF onA =
+        KeyHeatView::keyboardPlace().topLeft() + mzKeyTableSet().keys[size_t(heatKeyOf(u'a'))].rect.center();
+    QMouseEvent move(QEvent::MouseMove, onA, view->mapToGlobal(onA), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    EXPECT_EQ(view->infoText(), QStringLiteral("A キー：まだ打っていません"));
+
+    // A graph button goes back to the graphs; the key button toggles.
+    QTest::mouseClick(graph->xShGraphItem(2), Qt::LeftButton);
+    EXPECT_FALSE(graph->keyViewShown());
+    EXPECT_TRUE(graph->picGraph()->isVisible());
+    EXPECT_EQ(graph->GraphItem(), 2);
+    QTest::mouseClick(graph->cmdKeys(), Qt::LeftButton);
+    EXPECT_TRUE(graph->keyViewShown());
+    QTest::mouseClick(graph->cmdKeys(), Qt::LeftButton);
+    EXPECT_FALSE(graph->keyViewShown());
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -291,6 +292,85 @@ TEST_F(ResultScreenTest, SendShowsTheSubmissionScreenModallyWithoutAClick) {
     EXPECT_EQ(clicks(), 0);
     EXPECT_TRUE(r->isVisible());
     EXPECT_EQ(text(r, ResultLabel::lblNum), QStringLiteral("5"));
+}
+
+class MissedKeysTest : public ResultScreenTest {
+protected:
+    static QString keyRow(int user, int run, int order, const QString& key, int expected, int misses) {
+        return QStringLiteral(
+                   "INSERT INTO T31_キー成績 (UserID, 回数, 順番, キー, 出題数, ミス数, 間隔合計, 間隔数) "
+                   "VALUES (%1, %2, %3, '%4', %5, %6, 0, 0)")
+            .arg(user)
+            .arg(run)
+            .arg(order)
+            .arg(key)
+            .arg(expected)
+            .arg(misses);
+    }
+    static QStringList rows() {
+        // Run 5 misses f most, then the space and j equally, then a; run 2
+        // has rows without a miss; run 1 (from before per-key rows) none.
+        // User 2's run 5 must never show.
+        return runsOf({1, 2, 5}) +
+               QStringList{keyRow(1, 2, 1, QStringLiteral("f"), 9, 0), keyRow(1, 5, 2, QStringLiteral("a"), 9, 1),
+                           keyRow(1, 5, 2, QStringLiteral("j"), 9, 2), keyRow(1, 5, 2, QStringLiteral("f"), 9, 4),
+                           keyRow(1, 5, 2, QStringLiteral(" "), 9, 2), keyRow(2, 5, 1, QStringLiteral("q"), 9, 9)};
+    }
+    MissedKeysTest() : ResultScreenTest(rows()) {}
+};
+
+TEST_F(MissedKeysTest, TheThreeMostMissedKeysOfTheShownRunFollowTheHistory) {
+    FrmResult* r = open();
+    EXPECT_EQ(r->lblMissKeys()->text(), QStringLiteral("f(4)  SPACE(2)  j(2)"));
+    QTest::keyClick(r, Qt::Key_Down);
+    EXPECT_EQ(r->lblMissKeys()->text(), QStringLiteral("なし"));
+    QTest::keyClick(r, Qt::Key_Down);
+    EXPECT_EQ(r->lblMissKeys()->text(), QString());
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+}
+
+TEST_F(ResultScreenTest, CsvSavesTheChosenHistoryWhereTheDialogSaysAndReportsAFailure) {
+    FrmResult* r = open();
+    ASSERT_TRUE(r->cmdCsv()->isEnabled());
+    QTemporaryDir out;
+    FrmResult::CsvChoice answer;
+    QStringList suggested;
+    r->setCsvDialog([&](QWidget*, const QString& path) {
+        suggested << path;
+        return answer;
+    });
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto lines = [&](const QString& path) {  // the text after the byte order mark
+        return QString::fromUtf8(bytes(path).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    };
+
+    answer = {out.filePath(QStringLiteral("runs.csv")), false};
+    QTest::mouseClick(r->cmdCsv(), Qt::LeftButton);
+    const QStringList runs = lines(answer.path);
+    ASSERT_EQ(runs.size(), 4);  // headers and the user's three runs
+    EXPECT_TRUE(bytes(answer.path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(runs[0].startsWith(QStringLiteral("名前,回数,UserID,")));
+    EXPECT_TRUE(runs[1].startsWith(QStringLiteral("たろう,1,1,")));
+
+    answer = {out.filePath(QStringLiteral("keys.csv")), true};
+    QTest::mouseClick(r->cmdCsv(), Qt::LeftButton);
+    EXPECT_TRUE(lines(answer.path).value(0).contains(QStringLiteral("キー,出題数,ミス数")));
+
+    answer = {QString(), false};  // cancelled
+    QTest::mouseClick(r->cmdCsv(), Qt::LeftButton);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+
+    answer = {out.filePath(QStringLiteral("gone/runs.csv")), false};
+    QTest::mouseClick(r->cmdCsv(), Qt::LeftButton);
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_TRUE(fake.messages.shown[0].prompt.startsWith(QStringLiteral("CSV ファイルを保存できませんでした。\r\n") +
+                                                         answer.path + QStringLiteral("\r\n")));
+    EXPECT_FALSE(QFile::exists(answer.path));
+    EXPECT_EQ(suggested.size(), 4);
+    EXPECT_TRUE(suggested[0].endsWith(QStringLiteral(".csv")));
 }
 
 class TimedOutRunTest : public ResultScreenTest {

@@ -147,11 +147,15 @@ TEST_F(FrmMenuTest, TheUpDownControlStepsTheLevelAndSoundsAlsoAtItsBounds) {
 }
 
 TEST_F(FrmMenuTest, AGenreButtonPlaysTheStartAnimationThenHandsOverToTheTypingScreen) {
+    // The weak-key button is the lesson genre over the player's weak keys; the
+    // genre buttons after it practise their own material again.
     const struct {
         const char* button;
         int genre;
         bool effects;
-    } cases[] = {{"cmdMondai1", 1, true}, {"cmdMondai3", 3, true}, {"cmdMondai0", 0, false}, {"cmdMondai2", 2, true}};
+        bool weakKeys;
+    } cases[] = {{"cmdMondai1", 1, true, false},  {"cmdWeakKeys", 3, true, true},  {"cmdMondai3", 3, true, false},
+                 {"cmdWeakKeys", 3, false, true}, {"cmdMondai0", 0, false, false}, {"cmdMondai2", 2, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         enterMenu(3);
@@ -164,6 +168,7 @@ TEST_F(FrmMenuTest, AGenreButtonPlaysTheStartAnimationThenHandsOverToTheTypingSc
         QTest::mouseClick(button(c.button), Qt::LeftButton);
         fake.sleep.onSleep = nullptr;
         EXPECT_EQ(giMondai, c.genre);
+        EXPECT_EQ(gbWeakKeys, c.weakKeys);
         EXPECT_EQ(starts(), startsBefore + 1);
         EXPECT_EQ(fake.sleep.pauses, startPauses(c.effects));
         // Each start frame is on the screen while the program pauses after it.
@@ -249,8 +254,8 @@ TEST_F(FrmMenuTest, LosingActivationStopsTheMusicTimerAndEverySound) {
 
 TEST_F(FrmMenuTest, TabWalksTheControlsAndSpaceOrEnterStartsTheFocusedGenre) {
     enterMenu();
-    const char* order[] = {"picBase",    "udcLevelUp", "udcLevelDown", "cmdMondai3",
-                           "cmdMondai0", "cmdMondai1", "cmdMondai2",   "cmdEnd"};
+    const char* order[] = {"picBase",    "udcLevelUp", "udcLevelDown", "cmdMondai3", "cmdMondai0",
+                           "cmdMondai1", "cmdMondai2", "cmdWeakKeys",  "cmdEnd"};
     for (size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget* from = test::control<QWidget>(menu, order[i]);
         ASSERT_TRUE(from->hasFocus()) << order[i];

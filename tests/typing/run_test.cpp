@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/GlobalState.h"
+#include "core/KeyRecords.h"
 #include "core/Lookup.h"
 #include "support/FakePorts.h"
 #include "support/TestProgram.h"
@@ -126,6 +127,50 @@ TEST_F(TypingRun, TheWorkedExampleClearsAndStoresTheRulesValues) {
     EXPECT_EQ(view.shownKeys, 6);
     // The level character moved for every key but the last.
     EXPECT_EQ(view.frames, (QList<int>{0, 1, 2, 3, 4, 0, 1}));
+}
+
+TEST_F(TypingRun, TheWorkedExampleStoresItsKeysWithTheRun) {
+    ASSERT_TRUE(run.mzMondaiSet());
+    type(QStringLiteral("a"));
+    fake.keyClock.ms += 400;  // a hesitation before the wrong x
+    type(QStringLiteral("xyb cd"));
+    struct Row {
+        QChar key;
+        qint64 expected, misses, intervalSum, intervals;
+    };
+    // Every key 100 ms after the one before; the first key has no interval.
+    const Row rows[] = {
+        {u'a', 1, 0, 0, 0},   {u'b', 1, 1, 100, 1}, {u'x', 0, 0, 500, 1}, {u'y', 0, 0, 100, 1},
+        {u' ', 1, 0, 100, 1}, {u'c', 1, 0, 100, 1}, {u'd', 1, 0, 100, 1},
+    };
+    const KeyTally stored = readRunKeys(3, 1);
+    EXPECT_EQ(stored.keys().size(), std::size(rows));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(QString(r.key).toStdString());
+        const KeyCount c = stored.of(r.key);
+        EXPECT_EQ(c.expected, r.expected);
+        EXPECT_EQ(c.misses, r.misses);
+        EXPECT_EQ(c.intervalSum, r.intervalSum);
+        EXPECT_EQ(c.intervalCount, r.intervals);
+    }
+}
+
+TEST_F(TypingRun, AWeakKeyPracticeStoresItsKeysButNoResultAndAPlainLessonNeither) {
+    giMondai = MondaiLesson;
+    run.mzMondaiSet();
+    type(QStringLiteral("ab cd"));  // a plain lesson
+    gbWeakKeys = true;
+    run.mzMondaiSet();
+    type(QStringLiteral("ax"));
+    run.mzMondaiSet();  // abandoned with the start button: nothing of it is kept
+    type(QStringLiteral("axb cd"));
+    EXPECT_EQ(view.events.last(), QStringLiteral("menu"));
+    EXPECT_FALSE(stored(QStringLiteral("回数"), 1).isValid());
+    const KeyTally keys = readKeyTotals(3, 0);
+    EXPECT_EQ(keys.of(u'a').expected, 1);
+    EXPECT_EQ(keys.of(u'b').misses, 1);
+    EXPECT_EQ(readRunKeys(3, -1).of(u'x').intervalCount, 1);
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
 }
 
 TEST_F(TypingRun, KeysBeforeTheProblemAndAfterTheEndChangeNothing) {
