@@ -54,7 +54,8 @@ QString wrap54(const QString& text) {
     return out;
 }
 
-// Counts the paints of the text window, to show that every key repaints it.
+// Counts the paint events of the text window (one per key; each paints only
+// the cells the key changed, or the whole window when it scrolls).
 class PaintCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* e) override {

@@ -9,13 +9,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace quenor {
 
+namespace {
+// The executable's folder, also before the application object exists.
+QString executableFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+}  // namespace
+
 DataPaths currentDataPaths() {
     // Where the installed executable finds share/quenor-typing, set by the build.
-    return resolveDataPaths(QCoreApplication::applicationDirPath(), QStringLiteral(QUENOR_INSTALLED_DATA_RELATIVE),
+    return resolveDataPaths(executableFolder(), QStringLiteral(QUENOR_INSTALLED_DATA_RELATIVE),
                             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 

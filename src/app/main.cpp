@@ -12,6 +12,7 @@
 #include "sound/SdlAudioBackend.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstring>
@@ -32,6 +33,14 @@ int main(int argc, char* argv[]) {
         QTextStream(stdout) << quenor::describeDataPaths(quenor::currentDataPaths());
         return 0;
     }
+    // Deriving the database key takes tens of milliseconds: it runs while the
+    // window system starts. A database that is not there yet, or fails, is
+    // made or reported by mbPrepareDatabase as always.
+    const quenor::DataPaths paths = quenor::currentDataPaths();
+    const QString password = quenor::passwordInSettings(paths.settingsFile());
+    if (!password.isEmpty() && QFileInfo::exists(paths.databaseFile()))
+        quenor::openDatabaseEarly(paths.databaseFile(), password);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenor Typing"));
     const auto qtJapanese = quenor::installQtJapanese();
@@ -61,7 +70,6 @@ int main(int argc, char* argv[]) {
     p.url = &url;
     p.audio = &audio;
     p.printer = &printer;
-    const quenor::DataPaths paths = quenor::currentDataPaths();
     p.programFolder = paths.programFolder;
     p.dataFolder = paths.dataFolder;
     quenor::installPlatform(p);

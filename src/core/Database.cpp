@@ -11,6 +11,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <future>
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -89,13 +92,60 @@ void verifyReadable(sqlite3* db) {
     }
 }
 
+// A keyed connection to one file with its lock, opened by openKeyed().
+struct Opened {
+    sqlite3* db = nullptr;
+    int lockFd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+// Locks the file, opens it and checks that the key reads it. Throws AppError.
+Opened openKeyed(const QString& path, const QString& password) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0)
+        throw AppError(err::FileNotFound, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) throw AppError(err::FileInUse, QStringLiteral("ファイル '%1' を読み書きできません。").arg(path));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        throw AppError(err::FileInUse, QStringLiteral("データベース '%1' は他のプログラムが使用中です。").arg(path));
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    try {
+        if (rc != SQLITE_OK) throw sqlError(db, rc);
+        applyKey(db, password);
+        verifyReadable(db);
+    } catch (...) {
+        sqlite3_close(db);
+        ::close(fd);
+        throw;
+    }
+    return Opened{db, fd, info.st_dev, info.st_ino};
+}
+
 // The process's one physical connection and the lock that goes with it.
 class Engine {
 public:
     ~Engine() { release(); }
 
+    void startEarly(const QString& path, const QString& password) {
+        dropEarly();
+        earlyPath_ = path;
+        early_ = std::async(std::launch::async, [path, password]() -> std::optional<Opened> {
+            try {
+                return openKeyed(path, password);
+            } catch (const AppError&) {
+                return std::nullopt;  // the first use finds the same fault and reports it
+            }
+        });
+    }
+
     sqlite3* acquire() {
         const QString path = databasePath();
+        takeEarly(path);
         struct stat info {};
         if (::stat(QFile::encodeName(path).constData(), &info) != 0)
             throw AppError(err::FileNotFound, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
@@ -107,6 +157,7 @@ public:
     }
 
     void release() {
+        dropEarly();
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
         if (lockFd_ >= 0) ::close(lockFd_);  // closing the descriptor drops the lock
@@ -115,34 +166,40 @@ public:
     }
 
 private:
-    void openFresh(const QString& path, const struct stat& info) {
-        const QString password = databasePassword();
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) throw AppError(err::FileInUse, QStringLiteral("ファイル '%1' を読み書きできません。").arg(path));
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            throw AppError(err::FileInUse,
-                           QStringLiteral("データベース '%1' は他のプログラムが使用中です。").arg(path));
-        }
-        sqlite3* db = nullptr;
-        const int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        try {
-            if (rc != SQLITE_OK) throw sqlError(db, rc);
-            applyKey(db, password);
-            verifyReadable(db);
-        } catch (...) {
-            sqlite3_close(db);
-            ::close(fd);
-            throw;
-        }
-        db_ = db;
-        lockFd_ = fd;
+    void openFresh(const QString& path, const struct stat&) { adopt(path, openKeyed(path, databasePassword())); }
+
+    void adopt(const QString& path, const Opened& opened) {
+        db_ = opened.db;
+        lockFd_ = opened.lockFd;
         path_ = path;
-        dev_ = info.st_dev;
-        ino_ = info.st_ino;
+        dev_ = opened.dev;
+        ino_ = opened.ino;
     }
 
+    // The early connection becomes the program's when it is for this file
+    // and nothing is open yet.
+    void takeEarly(const QString& path) {
+        if (!early_.valid()) return;
+        std::optional<Opened> opened = early_.get();
+        const bool usable = opened && !db_ && path == earlyPath_;
+        if (usable) {
+            adopt(path, *opened);
+        } else if (opened) {
+            sqlite3_close(opened->db);
+            ::close(opened->lockFd);
+        }
+    }
+
+    void dropEarly() {
+        if (!early_.valid()) return;
+        if (std::optional<Opened> opened = early_.get()) {
+            sqlite3_close(opened->db);
+            ::close(opened->lockFd);
+        }
+    }
+
+    std::future<std::optional<Opened>> early_;
+    QString earlyPath_;
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;
     QString path_;
@@ -334,6 +391,10 @@ QString databasePassword() {
 
 void releaseDatabase() {
     engine().release();
+}
+
+void openDatabaseEarly(const QString& path, const QString& password) {
+    engine().startEarly(path, password);
 }
 
 void createEncryptedDatabase(const QString& path, const QString& password, const QStringList& statements) {

@@ -131,6 +131,13 @@ QString passwordInSettings(const QString& iniPath);
 // the database tool use this; the program keeps it until it ends).
 void releaseDatabase();
 
+// Starts opening and keying the database file `path` with `password` on a
+// thread of its own: deriving the key is the slowest step of the start, and
+// the window system can start meanwhile. The program's first use of the
+// database takes that connection when it is for the same file; any failure
+// is left to that first use, which finds and reports it as always.
+void openDatabaseEarly(const QString& path, const QString& password);
+
 // Creates a keyed, empty SQLCipher file at `path` and runs `statements` in one
 // transaction. Nothing is left behind when a statement fails. Throws AppError.
 void createEncryptedDatabase(const QString& path, const QString& password, const QStringList& statements);

@@ -28,10 +28,11 @@ const QString SeTori = QStringLiteral("SE2Tori.wav");
 constexpr int ClickPauseMs = 500;
 const QRect PictureArea(220, 100, 360, 240);
 
-QImage loadFramePicture(const QString& prefix, int index) {
+// A frame is checked as the screen loads and decoded when first shown.
+LazyImage loadFramePicture(const QString& prefix, int index) {
     const QString path = programPath(menuFramePath(prefix, index));
-    QImage image(path);
-    if (image.isNull()) {
+    LazyImage image;
+    if (!image.setFile(path)) {
         throw AppError(err::NoSuchFile, QStringLiteral("ファイルが見つかりません: ") + QFileInfo(path).fileName());
     }
     return image;
@@ -156,7 +157,7 @@ void FrmMenu::formUnload() {
 void FrmMenu::FormIni() {
     gzCenterForm(*this);
     picBase->setProperty("tag", QStringLiteral("0"));
-    picBase->setPicture(mpicOpAni[0]);
+    picBase->setPicture(mpicOpAni[0].image());
     tmrOpAni->start();
     udcLevel->setValue(giLevel);
     lblLevel->setText(QString::number(giLevel));
@@ -170,7 +171,7 @@ void FrmMenu::FormIni() {
 void FrmMenu::tmrOpAni_Timer() {
     const OpeningStep step = openingStepAfter(picBase->property("tag").toString());
     if (step.playBirdCall) gzPlaySound(mcolSE, SeTori, 0, SoundEffect);
-    picBase->setPicture(mpicOpAni[step.frame]);
+    picBase->setPicture(mpicOpAni[step.frame].image());
     picBase->repaint();
     picBase->setProperty("tag", QString::number(step.frame));
 }
@@ -229,8 +230,8 @@ void FrmMenu::mzGameStart() {
     gzPlaySound(mcolSE, SeGo, 0, SoundEffect);
     // The countdown blocks input on purpose: each frame is painted at once,
     // then the program pauses.
-    for (const QImage& frame : mpicGoAni) {
-        picBase->setPicture(frame);
+    for (const LazyImage& frame : mpicGoAni) {
+        picBase->setPicture(frame.image());
         picBase->repaint();
         platform().sleep->sleepMs(StartFramePauseMs);
     }

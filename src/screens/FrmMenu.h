@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/LazyImage.h"
 #include "core/ui/Screen.h"
 #include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
@@ -48,8 +49,8 @@ private:
     void udcLevel_Change(int value);
     void tmrOpAni_Timer();
 
-    std::array<QImage, 2> mpicOpAni;
-    std::array<QImage, 22> mpicGoAni;
+    std::array<LazyImage, 2> mpicOpAni;
+    std::array<LazyImage, 22> mpicGoAni;
     ScreenMusic music_{this, QStringLiteral("BGM21.mid"), {.startOnActivation = false}};
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSEClick, mclsSELevel, mclsSEGo, mclsSETori;

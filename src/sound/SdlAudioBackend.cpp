@@ -78,9 +78,10 @@ qint32 SdlAudioBackend::open(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     Device device;
     if (path.endsWith(QStringLiteral(".mid"), Qt::CaseInsensitive)) {
-        device.music = Mix_LoadMUS(native.constData());
-        if (!device.music) return 0;
+        // A missing or unreadable piece is refused now, as loading it would be.
         device.lengthSeconds = lengthOfMidiFile(path);
+        if (!device.lengthSeconds) return 0;
+        device.musicPath = path;
     } else {
         device.chunk = Mix_LoadWAV(native.constData());
         if (!device.chunk) return 0;
@@ -95,15 +96,31 @@ qint32 SdlAudioBackend::open(const QString& path) {
     return id;
 }
 
+void SdlAudioBackend::unloadMusic() {
+    const auto it = devices_.find(loadedMusic_);
+    loadedMusic_ = 0;
+    playingMusic_ = 0;
+    if (it == devices_.end() || !it->second.music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(it->second.music);
+    it->second.music = nullptr;
+}
+
 void SdlAudioBackend::play(qint32 id) {
     const auto it = devices_.find(id);
     if (it == devices_.end()) return;
     Device& d = it->second;
-    if (d.music) {
+    if (!d.musicPath.isEmpty()) {
         Mix_HaltMusic();
-        playingMusic_ = nullptr;
+        playingMusic_ = 0;
+        if (loadedMusic_ != id) {
+            unloadMusic();
+            d.music = Mix_LoadMUS(QFile::encodeName(d.musicPath).constData());
+            if (!d.music) return;
+            loadedMusic_ = id;
+        }
         if (Mix_PlayMusic(d.music, 0) == 0) {
-            playingMusic_ = d.music;
+            playingMusic_ = id;
             d.startedAt = Clock::now();
         }
     } else {
@@ -115,18 +132,16 @@ void SdlAudioBackend::stop(qint32 id) {
     const auto it = devices_.find(id);
     if (it == devices_.end()) return;
     Device& d = it->second;
-    if (d.music) {
-        if (playingMusic_ == d.music) {
-            Mix_HaltMusic();
-            playingMusic_ = nullptr;
-        }
+    if (!d.musicPath.isEmpty()) {
+        // A stopped piece gives its sound font back.
+        if (loadedMusic_ == id) unloadMusic();
     } else {
         Mix_HaltChannel(d.channel);
     }
 }
 
-bool SdlAudioBackend::musicPlaying(const Device& d) const {
-    if (playingMusic_ != d.music || !Mix_PlayingMusic()) return false;
+bool SdlAudioBackend::musicPlaying(qint32 id, const Device& d) const {
+    if (playingMusic_ != id || !d.music || !Mix_PlayingMusic()) return false;
     if (!d.lengthSeconds) return true;
     const std::chrono::duration<double> elapsed = Clock::now() - d.startedAt;
     return elapsed.count() < *d.lengthSeconds;
@@ -136,7 +151,7 @@ bool SdlAudioBackend::isStopped(qint32 id) {
     const auto it = devices_.find(id);
     if (it == devices_.end()) return true;
     const Device& d = it->second;
-    if (d.music) return !musicPlaying(d);
+    if (!d.musicPath.isEmpty()) return !musicPlaying(id, d);
     return !Mix_Playing(d.channel);
 }
 
@@ -149,11 +164,10 @@ void SdlAudioBackend::close(qint32 id) {
 
 void SdlAudioBackend::freeDevice(Device& d) {
     if (d.music) {
-        if (playingMusic_ == d.music) {
-            Mix_HaltMusic();
-            playingMusic_ = nullptr;
-        }
+        Mix_HaltMusic();
         Mix_FreeMusic(d.music);
+        loadedMusic_ = 0;
+        playingMusic_ = 0;
     }
     if (d.chunk) {
         Mix_HaltChannel(d.channel);

@@ -2,6 +2,8 @@
 
 #include "core/AudioBackend.h"
 
+#include <QString>
+
 #include <chrono>
 #include <map>
 #include <optional>
@@ -15,6 +17,9 @@ namespace quenor {
 // The audio back end on SDL2_mixer: each effect owns a mixer channel, music
 // plays as Mix_Music through FluidSynth, voices on a reserved channel. The
 // mixer opens on first use; when it cannot open there is no wave device.
+// FluidSynth loads the whole sound font for every piece it loads, so a piece
+// is checked when it is opened but loaded only when it plays, and only the
+// piece played last stays in memory.
 class SdlAudioBackend : public AudioBackend {
 public:
     SdlAudioBackend() = default;
@@ -34,7 +39,8 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Device {
         Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;
+        Mix_Music* music = nullptr;  // loaded while this is the current piece
+        QString musicPath;           // a piece: its file
         int channel = -1;
         // Length of a MIDI piece: FluidSynth reports it as playing for a few
         // seconds after its last note, so its end is told by our own clock.
@@ -44,7 +50,8 @@ private:
     bool ensureOpen();
     int takeChannel();
     void freeDevice(Device& d);
-    bool musicPlaying(const Device& d) const;
+    bool musicPlaying(qint32 id, const Device& d) const;
+    void unloadMusic();
 
     bool tried_ = false;
     bool open_ = false;
@@ -53,7 +60,8 @@ private:
     std::vector<int> freeChannels_;
     std::map<qint32, Device> devices_;
     Mix_Chunk* voice_ = nullptr;
-    Mix_Music* playingMusic_ = nullptr;
+    qint32 loadedMusic_ = 0;   // the one piece whose music is loaded
+    qint32 playingMusic_ = 0;  // the piece last started, 0 after a stop
 };
 
 }  // namespace quenor

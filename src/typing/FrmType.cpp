@@ -5,11 +5,13 @@
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/LazyImage.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "problems/ProblemSources.h"
 #include "problems/TextLayout.h"
+#include "typing/KeyGuideView.h"
 #include "typing/TypeJudge.h"
 #include "typing/TypeTextView.h"
 
@@ -48,14 +50,29 @@ QStringList screenPictures() {
     return names;
 }
 
+QString typPicturePath(const QString& name) {
+    return programPath(QStringLiteral("pic/Typ/") + name + QStringLiteral(".bmp"));
+}
+
+AppError pictureNotFound(const QString& path) {
+    return AppError(err::NoSuchFile, QStringLiteral("ファイルが見つかりません。 ") + QFileInfo(path).fileName());
+}
+
 // A picture of pic/Typ; a missing or unreadable file is the "file not
 // found" error of a picture load.
 QImage loadTypPicture(const QString& name) {
-    const QString path = programPath(QStringLiteral("pic/Typ/") + name + QStringLiteral(".bmp"));
+    const QString path = typPicturePath(name);
     QImage image(path);
-    if (image.isNull())
-        throw AppError(err::NoSuchFile, QStringLiteral("ファイルが見つかりません。 ") + QFileInfo(path).fileName());
+    if (image.isNull()) throw pictureNotFound(path);
     return image;
+}
+
+// Checks that a picture of pic/Typ is there and readable without decoding
+// it: the screen's pictures are decoded when first shown.
+LazyImage checkTypPicture(const QString& name) {
+    LazyImage picture;
+    if (!picture.setFile(typPicturePath(name))) throw pictureNotFound(typPicturePath(name));
+    return picture;
 }
 
 ProblemSource programProblems() {
@@ -107,7 +124,7 @@ void FrmType::buildControls() {
     imgLevel_->setGeometry(kLevelBadge);
     picLvC_ = new PictureBox(this);
     picLvC_->setGeometry(kLevelCharacter);
-    picKeyBoad0_ = new PictureBox(this);
+    picKeyBoad0_ = new KeyGuideView(run_->guide, this);
     picKeyBoad0_->setGeometry(kKeyboard);
     picKael_ = new PictureBox(this);
     picKael_->setGeometry(kKael);
@@ -133,14 +150,15 @@ void FrmType::buildControls() {
 }
 
 QImage FrmType::picture(const QString& name) const {
-    return pictures_.value(name);
+    const auto it = pictures_.constFind(name);
+    return it == pictures_.constEnd() ? QImage() : it->image();
 }
 
 void FrmType::mzLoadPictures() {
-    for (const QString& name : screenPictures()) pictures_.insert(name, loadTypPicture(name));
-    background_ = picture(QStringLiteral("FSTD"));
-    run_->guide.setHands(picture(QStringLiteral("HNDL")), picture(QStringLiteral("HNDLm")),
-                         picture(QStringLiteral("HNDR")), picture(QStringLiteral("HNDRm")));
+    // Every file is checked now, as the screen loads; each is decoded when
+    // the screen first shows it.
+    pictures_.clear();
+    for (const QString& name : screenPictures()) pictures_.insert(name, checkTypPicture(name));
 }
 
 bool FrmType::formLoad() {
@@ -170,6 +188,8 @@ bool FrmType::FormIni() {
         for (int f = 0; f < 5; ++f)
             levelFrames_[size_t(f)] = loadTypPicture(QStringLiteral("LVC%1%2").arg(giLevel).arg(f));
         const bool lesson = giMondai == MondaiLesson;
+        run_->guide.setHands(picture(QStringLiteral("HNDL")), picture(QStringLiteral("HNDLm")),
+                             picture(QStringLiteral("HNDR")), picture(QStringLiteral("HNDRm")));
         run_->guide.setKeyboards(picture(lesson ? QStringLiteral("KBD31") : QStringLiteral("KBD30")),
                                  picture(QStringLiteral("KBD2")), picture(QStringLiteral("KBD1")));
         run_->mzInitAll();
@@ -268,11 +288,11 @@ void FrmType::paintEvent(QPaintEvent*) {
 }
 
 void FrmType::textChanged() {
-    picRtc1_->update();
+    keyChanged_ += picRtc1_->textChanged().translated(picRtc1_->pos());
 }
 
 void FrmType::keyboardChanged() {
-    picKeyBoad0_->setPicture(run_->guide.composite());
+    keyChanged_ += picKeyBoad0_->guideChanged().translated(picKeyBoad0_->pos());
 }
 
 void FrmType::fuseChanged() {
@@ -281,11 +301,11 @@ void FrmType::fuseChanged() {
 }
 
 void FrmType::kaelChanged(const QString& name) {
-    picKael_->setPicture(picture(name));
+    if (picKael_->setPicture(picture(name))) keyChanged_ += picKael_->geometry();
 }
 
 void FrmType::levelCharacterChanged(int frame) {
-    if (frame >= 0 && frame < 5) picLvC_->setPicture(levelFrames_[size_t(frame)]);
+    if (frame >= 0 && frame < 5 && picLvC_->setPicture(levelFrames_[size_t(frame)])) keyChanged_ += picLvC_->geometry();
 }
 
 void FrmType::setTimerEnabled(bool on) {
@@ -313,11 +333,10 @@ void FrmType::repaintNow() {
 }
 
 void FrmType::keyShown() {
-    // Everything one key changed, painted in one synchronous pass.
-    QRegion changed;
-    for (const QWidget* w : std::initializer_list<const QWidget*>{picRtc1_, picKeyBoad0_, picKael_, picLvC_})
-        changed += w->geometry();
-    repaint(changed);
+    // Everything one key changed (the recoloured cells, the keys whose look
+    // changed, a new frame of a picture), painted in one synchronous pass.
+    if (!keyChanged_.isEmpty()) repaint(keyChanged_);
+    keyChanged_ = QRegion();
 }
 
 void FrmType::runFinished(bool lesson) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/ui/LazyImage.h"
 #include "core/ui/Screen.h"
 #include "typing/TypeRun.h"
 
 #include <QHash>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 
 #include <array>
@@ -17,6 +19,7 @@ class QKeyEvent;
 namespace quenor {
 
 class PictureBox;
+class KeyGuideView;
 class TypeTextView;
 
 // The typing screen; loaded once at start-up and then shown and hidden. The
@@ -39,7 +42,7 @@ public:
     QPushButton* cmdEnd() const { return cmdEnd_; }
     QPushButton* cmdHelp() const { return cmdHelp_; }
     PictureBox* picKael() const { return picKael_; }
-    PictureBox* picKeyBoad0() const { return picKeyBoad0_; }
+    KeyGuideView* picKeyBoad0() const { return picKeyBoad0_; }
     TypeTextView* picRtc1() const { return picRtc1_; }
 
 protected:
@@ -75,17 +78,18 @@ private:
     QImage picture(const QString& name) const;
 
     std::unique_ptr<TypeRun> run_;
-    QHash<QString, QImage> pictures_;  // by name without ".bmp"
+    QHash<QString, LazyImage> pictures_;  // by name without ".bmp"; decoded when first shown
     std::array<QImage, 5> levelFrames_;
     QImage background_;
     bool active_ = false;
+    QRegion keyChanged_;  // what the key being handled changed, in screen coordinates
 
     QTimer* tmrInterval_ = nullptr;
     QPushButton* cmdGo_ = nullptr;
     QPushButton* cmdEnd_ = nullptr;
     QPushButton* cmdHelp_ = nullptr;
     PictureBox* picKael_ = nullptr;
-    PictureBox* picKeyBoad0_ = nullptr;
+    KeyGuideView* picKeyBoad0_ = nullptr;
     PictureBox* picLvC_ = nullptr;
     PictureBox* imgLevel_ = nullptr;
     PictureBox* picBomb_ = nullptr;

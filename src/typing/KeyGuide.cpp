@@ -15,13 +15,14 @@ const KeyTable& table() {
 
 // MERGEPAINT then SRCAND: the hand shows where its mask is dark, the
 // keyboard stays visible elsewhere.
-void stampHand(QImage& target, const QImage& hand, const QImage& mask, QPoint at) {
-    if (hand.isNull() || mask.isNull()) return;
+QRect stampHand(QImage& target, const QImage& hand, const QImage& mask, QPoint at) {
+    if (hand.isNull() || mask.isNull()) return {};
     QPainter p(&target);
     p.setCompositionMode(QPainter::RasterOp_NotSourceOrDestination);
     p.drawImage(at, mask);
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     p.drawImage(at, hand);
+    return QRect(at, hand.size()).united(QRect(at, mask.size()));
 }
 
 }  // namespace
@@ -33,6 +34,8 @@ void KeyGuide::setKeyboards(const QImage& base, const QImage& expected, const QI
     expected_ = expected.convertToFormat(QImage::Format_RGB32);
     wrong_ = wrong.convertToFormat(QImage::Format_RGB32);
     composite_ = base_.copy();
+    marked_ = QRegion();
+    changed_ = composite_.rect();
 }
 
 void KeyGuide::setHands(const QImage& left, const QImage& leftMask, const QImage& right, const QImage& rightMask) {
@@ -59,10 +62,26 @@ void KeyGuide::mzKeyLight(int sourceIndex, std::optional<QChar> c) {
     QPainter p(&composite_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const int entry : keyLightEntries(sourceIndex, c)) {
-        QRect r = table().keys[size_t(entry)].rect;
-        if (entry == KeyTable::kWholeKeyboard) r = from.rect();
+        if (entry == KeyTable::kWholeKeyboard) {
+            // Only what was lit differs from the base keyboard: putting back
+            // those keys gives the same picture as copying it whole.
+            const QRegion back = from.size() == composite_.size() ? marked_ : QRegion(from.rect());
+            for (const QRect& r : back) p.drawImage(r.topLeft(), from, r);
+            changed_ += back;
+            marked_ = &from == &base_ ? QRegion() : QRegion(from.rect());
+            continue;
+        }
+        const QRect r = table().keys[size_t(entry)].rect;
         p.drawImage(r.topLeft(), from, r);
+        changed_ += r;
+        if (&from != &base_) marked_ += r;
     }
+}
+
+QRegion KeyGuide::takeChanged() {
+    QRegion changed = changed_.intersected(composite_.rect());
+    changed_ = QRegion();
+    return changed;
 }
 
 qint16 KeyGuide::mzKeyGuide(qint16 viRireki, QChar typed, QChar expected, bool lesson) {
@@ -79,8 +98,13 @@ qint16 KeyGuide::mzKeyGuide(qint16 viRireki, QChar typed, QChar expected, bool l
 
 void KeyGuide::mzHandDraw(QChar expected) {
     if (composite_.isNull()) return;
-    stampHand(composite_, leftHand_, leftMask_, handPicturePosition(table(), Hand::Left, expected));
-    stampHand(composite_, rightHand_, rightMask_, handPicturePosition(table(), Hand::Right, expected));
+    for (const Hand hand : {Hand::Left, Hand::Right}) {
+        const bool left = hand == Hand::Left;
+        const QRect r = stampHand(composite_, left ? leftHand_ : rightHand_, left ? leftMask_ : rightMask_,
+                                  handPicturePosition(table(), hand, expected));
+        changed_ += r;
+        marked_ += r;
+    }
 }
 
 }  // namespace quenor

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QImage>
+#include <QRegion>
 
 #include <optional>
 
@@ -31,6 +32,9 @@ public:
 
     // picKeyBoad(0): what the player sees.
     const QImage& composite() const { return composite_; }
+    // The part of the composite changed since the last call (the screen
+    // repaints only that).
+    QRegion takeChanged();
 
 private:
     const QImage& source(int index) const;
@@ -38,6 +42,8 @@ private:
     QImage base_, expected_, wrong_;
     QImage leftHand_, leftMask_, rightHand_, rightMask_;
     QImage composite_;
+    QRegion marked_;   // where the composite differs from the base keyboard
+    QRegion changed_;  // changed since takeChanged()
 };
 
 }  // namespace quenor

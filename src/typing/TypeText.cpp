@@ -3,8 +3,11 @@
 #include "core/MessageBox.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QStringList>
+#include <QtMath>
 
 namespace quenor {
 
@@ -97,39 +100,136 @@ QStringList TypeText::windowLines() const {
     return shown.split(QStringLiteral("\r\n"));
 }
 
-void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const QFont& font, const QColor& panel) {
-    p.fillRect(area, panel);
-    p.setFont(font);
+int typeTextCellWidth(const QFont& font) {
+    // Whole pixels, never less than the real advance: a cell rounded down
+    // would let a long word run over the cells after it.
+    return qCeil(QFontMetricsF(font).horizontalAdvance(u'M') - 0.01);
+}
+
+TypeTextGrid typeTextGrid(const QRect& area, const QFont& font) {
     const QFontMetrics metrics(font);
-    const int advance = metrics.horizontalAdvance(u'M');
-    const int lineHeight = metrics.lineSpacing() + 2;
-    const int left = area.left() + 6;
-    int baseline = area.top() + 6 + metrics.ascent();
+    TypeTextGrid g;
+    g.origin = QPoint(area.left() + 6, area.top() + 6);
+    g.cellWidth = qMax(1, typeTextCellWidth(font));
+    g.lineHeight = metrics.lineSpacing() + 2;
+    g.ascent = metrics.ascent();
+    g.descent = metrics.descent();
+    return g;
+}
+
+bool typeTextCellOf(const TypeText& text, size_t index, int& line, int& column) {
+    const auto& cells = text.cells();
+    const size_t top = size_t(text.miDispTop());
+    if (index < top || index >= cells.size() || cells[index].ch == CR || cells[index].ch == LF) return false;
+    line = 0;
+    column = 0;
+    for (size_t i = top; i < index; ++i) {
+        if (cells[i].ch == CR) {
+            if (i + 1 < index && cells[i + 1].ch == LF) ++i;
+            ++line;
+            column = 0;
+        } else if (cells[i].ch == LF) {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Draws characters each at the left edge of its own cell. Glyphs come from
+// the face directly with their positions set, so nothing can drift; a
+// character the face lacks is drawn on its own with the font's fallback.
+class CellPainter {
+public:
+    CellPainter(QPainter& p, const QFont& font, const TypeTextGrid& grid)
+        : p_(p), font_(font), raw_(QRawFont::fromFont(font)), grid_(grid) {}
+
+    void drawRun(const QString& run, int line, int firstColumn, const QColor& colour) {
+        if (run.isEmpty()) return;
+        p_.setPen(colour);
+        const QPointF origin(grid_.cell(line, firstColumn).left(), grid_.baseline(line));
+        QList<quint32> glyphs = raw_.isValid() ? raw_.glyphIndexesForString(run) : QList<quint32>();
+        if (glyphs.size() != run.size()) glyphs = QList<quint32>(run.size(), 0);
+        QList<quint32> found;
+        QList<QPointF> positions;
+        found.reserve(glyphs.size());
+        positions.reserve(glyphs.size());
+        for (qsizetype k = 0; k < run.size(); ++k) {
+            if (run.at(k) == Space) continue;
+            const QPointF at(qreal(k * grid_.cellWidth), 0);
+            if (glyphs.at(k) == 0) {
+                p_.setFont(font_);
+                p_.drawText(origin + at, QString(run.at(k)));
+                continue;
+            }
+            found << glyphs.at(k);
+            positions << at;
+        }
+        if (found.isEmpty()) return;
+        QGlyphRun glyphRun;
+        glyphRun.setRawFont(raw_);
+        glyphRun.setGlyphIndexes(found);
+        glyphRun.setPositions(positions);
+        p_.drawGlyphRun(origin, glyphRun);
+    }
+
+private:
+    QPainter& p_;
+    const QFont& font_;
+    QRawFont raw_;
+    const TypeTextGrid& grid_;
+};
+
+}  // namespace
+
+void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const QFont& font, const QColor& panel,
+                   const QRect& exposed) {
+    const QRect dirty = exposed.isEmpty() ? area : exposed.intersected(area);
+    p.fillRect(dirty, panel);
+    const TypeTextGrid grid = typeTextGrid(area, font);
+    CellPainter cellPainter(p, font, grid);
+    // Columns that meet the dirty rectangle, one cell of slack on each side
+    // for glyphs that reach a little past their cell.
+    const int firstColumn = qMax(0, (dirty.left() - grid.origin.x()) / grid.cellWidth - 1);
+    const int lastColumn = (dirty.right() - grid.origin.x()) / grid.cellWidth + 1;
     const auto& cells = text.cells();
     size_t i = size_t(text.miDispTop());
-    while (i < cells.size() && baseline + metrics.descent() <= area.bottom()) {
+    for (int line = 0; i < cells.size() && grid.baseline(line) + grid.descent <= area.bottom(); ++line) {
+        const QRect lineRect(area.left(), grid.cell(line, 0).top(), area.width(), grid.lineHeight);
+        const bool drawn = lineRect.intersects(dirty);
         int column = 0;
-        // One run of equally coloured characters is drawn at a time.
         while (i < cells.size() && cells[i].ch != CR && cells[i].ch != LF) {
+            if (!drawn || column < firstColumn || column > lastColumn) {
+                ++i;
+                ++column;
+                continue;
+            }
+            // One run of equally coloured characters is drawn at a time.
             const QColor colour = cells[i].colour;
             QString run;
             const int runStart = column;
-            while (i < cells.size() && cells[i].ch != CR && cells[i].ch != LF && cells[i].colour == colour) {
+            while (i < cells.size() && cells[i].ch != CR && cells[i].ch != LF && cells[i].colour == colour &&
+                   column <= lastColumn) {
                 // Underscores are drawn as bars so that they keep their exact
                 // colour and sit on the baseline in every face.
-                if (cells[i].underscore) p.fillRect(left + column * advance + 1, baseline + 1, advance - 2, 2, colour);
-                run += cells[i].underscore ? QChar(u' ') : cells[i].ch;
+                if (cells[i].underscore) {
+                    const QRect cell = grid.cell(line, column);
+                    p.fillRect(cell.left() + 1, grid.baseline(line) + 1, grid.cellWidth - 2, 2, colour);
+                }
+                run += cells[i].underscore ? Space : cells[i].ch;
                 ++i;
                 ++column;
             }
-            p.setPen(colour);
-            p.drawText(left + runStart * advance, baseline, run);
+            cellPainter.drawRun(run, line, runStart, colour);
         }
         if (i < cells.size()) {  // a line break: CR LF, or a lone CR or LF
             if (cells[i].ch == CR && i + 1 < cells.size() && cells[i + 1].ch == LF) ++i;
             ++i;
         }
-        baseline += lineHeight;
     }
 }
 
@@ -137,7 +237,7 @@ int typeTextPixelSize(QFont font, int width, int columns, int preferred) {
     for (int size = preferred; size > 6; --size) {
         QFont f = font;
         f.setPixelSize(size);
-        if (QFontMetrics(f).horizontalAdvance(u'M') * columns <= width) return size;
+        if (typeTextCellWidth(f) * columns <= width) return size;
     }
     return 6;
 }

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -69,12 +70,40 @@ private:
     qint16 dispTop_ = 0;
 };
 
-// Draws the window of the text from its start into `area` on the dark panel,
-// one line per text line, as far as there is room.
-void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const QFont& font, const QColor& panel);
+// Where the characters of the window sit: every character in its own cell
+// of a whole-pixel grid, as wide as the face's real advance rounded up, so
+// glyphs, colours and underscores line up over any length of line.
+struct TypeTextGrid {
+    QPoint origin;  // top-left corner of the first cell
+    int cellWidth = 0;
+    int lineHeight = 0;
+    int ascent = 0;
+    int descent = 0;
 
-// The largest pixel size up to `preferred` at which `columns` characters of
-// the monospaced `font` fit into `width` pixels.
+    QRect cell(int line, int column) const {
+        return {origin.x() + column * cellWidth, origin.y() + line * lineHeight, cellWidth, lineHeight};
+    }
+    int baseline(int line) const { return origin.y() + line * lineHeight + ascent; }
+};
+
+// The grid of the text window drawn into `area` with `font`.
+TypeTextGrid typeTextGrid(const QRect& area, const QFont& font);
+
+// The cell width of a monospaced face: its real advance rounded up.
+int typeTextCellWidth(const QFont& font);
+
+// Line (from the window start) and column of the character at 0-based
+// `index`; false for a line break or a character above the window.
+bool typeTextCellOf(const TypeText& text, size_t index, int& line, int& column);
+
+// Draws the window of the text from its start into `area` on the dark panel,
+// one line per text line, as far as there is room. Only the lines and cells
+// that meet `exposed` are drawn (the whole area when it is empty).
+void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const QFont& font, const QColor& panel,
+                   const QRect& exposed = QRect());
+
+// The largest pixel size up to `preferred` at which `columns` cells of the
+// monospaced `font` fit into `width` pixels.
 int typeTextPixelSize(QFont font, int width, int columns, int preferred);
 
 }  // namespace quenor

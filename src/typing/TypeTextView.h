@@ -3,7 +3,10 @@
 #include "typing/TypeText.h"
 
 #include <QFont>
+#include <QRegion>
 #include <QWidget>
+
+#include <vector>
 
 namespace quenor {
 
@@ -16,14 +19,28 @@ public:
     const QFont& textFont() const { return font_; }
     // Chooses the largest size up to 22 px at which a full line fits the width.
     void fitFont();
+    // Schedules a repaint of what changed in the text since the last call:
+    // the cells whose character or colour changed, or the whole window when
+    // it scrolled or the text was replaced. Returns that region.
+    QRegion textChanged();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // What one cell showed when it was last scheduled.
+    struct Shown {
+        QChar ch;
+        QRgb colour;
+        bool operator==(const Shown& o) const { return ch == o.ch && colour == o.colour; }
+    };
+    QRect cellRect(size_t index) const;
+
     const TypeText& text_;
     QFont font_;
+    std::vector<Shown> shown_;
+    qint16 shownTop_ = -1;
 };
 
 }  // namespace quenor

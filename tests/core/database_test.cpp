@@ -94,6 +94,57 @@ TEST_F(DatabaseTest, OpeningFailsClearlyForEveryUnusableFile) {
     EXPECT_EQ(errorNumberOfOpen(), err::FileNotFound);
 }
 
+bool lockedByUs(const QString& path) {
+    const int other = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    const bool locked = ::flock(other, LOCK_EX | LOCK_NB) != 0;
+    ::close(other);
+    return locked;
+}
+
+TEST_F(DatabaseTest, AnEarlyOpenIsTakenOverOnlyForTheSameFileAndLeavesFailuresToTheFirstUse) {
+    const QString db = folder.file(QStringLiteral("typDB.db"));
+    auto usersSeen = [] {
+        qint32 count = -1;
+        gbDLookUp(QStringLiteral("SELECT count(*) FROM T20_名前"), &count);
+        return count;
+    };
+    auto setPassword = [&](const QString& password) {
+        QSettings ini(folder.file(QStringLiteral("quenor.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("database/password"), password);
+    };
+    releaseDatabase();
+
+    // The early connection is the one the program goes on with: the
+    // settings are not read again.
+    openDatabaseEarly(db, QStringLiteral("r5k"));
+    setPassword(QStringLiteral("changed"));
+    EXPECT_EQ(usersSeen(), 3);
+    EXPECT_TRUE(lockedByUs(db));
+    releaseDatabase();
+    EXPECT_FALSE(lockedByUs(db));
+    setPassword(QStringLiteral("r5k"));
+
+    // A wrong key early is no error: the first use opens with the settings.
+    openDatabaseEarly(db, QStringLiteral("wrong"));
+    EXPECT_EQ(usersSeen(), 3);
+    releaseDatabase();
+
+    // An early open of another file is dropped with its lock.
+    const QString copy = folder.file(QStringLiteral("copy.db"));
+    ASSERT_TRUE(QFile::copy(db, copy));
+    openDatabaseEarly(copy, QStringLiteral("r5k"));
+    Connection::open().execute(QStringLiteral("INSERT INTO T20_名前 (名前) VALUES ('d')"));
+    EXPECT_EQ(usersSeen(), 4);
+    EXPECT_FALSE(lockedByUs(copy));
+    releaseDatabase();
+
+    // A release before the first use drops the early connection too.
+    openDatabaseEarly(db, QStringLiteral("r5k"));
+    releaseDatabase();
+    EXPECT_FALSE(lockedByUs(db));
+    EXPECT_TRUE(fake.messages.shown.isEmpty());
+}
+
 TEST_F(DatabaseTest, TheOpenConnectionKeepsOtherProcessesOut) {
     Connection db = Connection::open();
     const int other = ::open(QFile::encodeName(folder.file(QStringLiteral("typDB.db"))).constData(), O_RDWR);

@@ -75,6 +75,10 @@ TEST_F(MixerTest, OpensWaveAndMidiFilesButNothingElse) {
     text.write("not a sound");
     text.close();
     EXPECT_EQ(audio.open(text.fileName()), 0);
+    // A piece is checked when it is opened, though it is loaded only to play.
+    EXPECT_EQ(audio.open(dir.filePath(QStringLiteral("missing.mid"))), 0);
+    ASSERT_TRUE(QFile::copy(text.fileName(), dir.filePath(QStringLiteral("text.mid"))));
+    EXPECT_EQ(audio.open(dir.filePath(QStringLiteral("text.mid"))), 0);
 }
 
 TEST_F(MixerTest, AnEffectPlaysToItsEndAndAReplayStartsItFromTheBeginning) {
@@ -102,8 +106,9 @@ TEST_F(MixerTest, AnEffectPlaysToItsEndAndAReplayStartsItFromTheBeginning) {
 TEST_F(MixerTest, APieceCountsAsStoppedAtItsRealEndThoughTheSynthesizerStillRings) {
     const qint32 id = audio.open(piece(QStringLiteral("short.mid"), 1));  // 0.5 s
     ASSERT_NE(id, 0);
-    const auto start = SteadyClock::now();
+    // A piece is loaded when it first plays: it starts when play returns.
     audio.play(id);
+    const auto start = SteadyClock::now();
     const double end = waitUntilStopped(audio, id, start);
     EXPECT_GE(end, 0.49);
     // FluidSynth alone would keep it "playing" for about 3 s more.
@@ -117,14 +122,23 @@ TEST_F(MixerTest, APieceCountsAsStoppedAtItsRealEndThoughTheSynthesizerStillRing
     EXPECT_FALSE(audio.isStopped(other));
     audio.stop(other);
     EXPECT_TRUE(audio.isStopped(other));
+    // Stopped pieces play again, each in turn, from the beginning.
+    for (const qint32 piece : {other, id, other}) {
+        audio.play(piece);
+        EXPECT_FALSE(audio.isStopped(piece));
+    }
+    EXPECT_TRUE(audio.isStopped(id));
+    audio.close(other);
+    EXPECT_TRUE(audio.isStopped(other));
 }
 
-// Records when each play reaches the mixer.
+// Records when each play has started in the mixer.
 class TimedBackend : public SdlAudioBackend {
 public:
     void play(qint32 device) override {
-        plays.push_back(SteadyClock::now());
+        // The piece starts when play returns (its first play loads it).
         SdlAudioBackend::play(device);
+        plays.push_back(SteadyClock::now());
     }
     std::vector<SteadyClock::time_point> plays;
 };

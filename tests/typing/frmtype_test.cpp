@@ -200,7 +200,8 @@ TEST_F(FrmTypeTest, TheHelpScreenRestsTheTimerAndTheMusicWhileItIsOpen) {
 
 TEST_F(FrmTypeTest, TheTextWindowFitsAFullLineInTheMonospacedFace) {
     FrmType* type = typingScreen();
-    const QFontMetrics metrics(type->picRtc1()->textFont());
+    // The real advance: a rounded one let the last columns run past the panel.
+    const QFontMetricsF metrics(type->picRtc1()->textFont());
     EXPECT_LE(metrics.horizontalAdvance(u'M') * 54 + 12, type->picRtc1()->width());
     EXPECT_GE(type->picRtc1()->textFont().pixelSize(), 16);
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <QPainter>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,52 @@ TEST_F(KeyGuideTest, AWrongKeyShowsOverTheExpectedOneUntilTheNextRedraw) {
     // The next redraw without a wrong key leaves only the expected key.
     EXPECT_EQ(guide.mzKeyGuide(1, u'a', u'b', false), 0);
     EXPECT_EQ(guide.composite(), expectedComposite({{42, kExpected}}));
+}
+
+TEST(KeyGuidePictures, EachKeyChangesOnlyWhatItReportsAndLeavesTheSamePictureAsAFreshGuide) {
+    const QDir pictures(QDir(test::builtProgramFolder()).filePath(QStringLiteral("pic/Typ")));
+    auto load = [&](const QString& name) {
+        return QImage(pictures.filePath(name + QStringLiteral(".bmp"))).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage base = load(QStringLiteral("KBD31")), expected = load(QStringLiteral("KBD2")),
+                 wrong = load(QStringLiteral("KBD1"));
+    const QImage hl = load(QStringLiteral("HNDL")), hlm = load(QStringLiteral("HNDLm")),
+                 hr = load(QStringLiteral("HNDR")), hrm = load(QStringLiteral("HNDRm"));
+    ASSERT_FALSE(base.isNull() || hl.isNull() || hrm.isNull());
+    KeyGuide guide;
+    guide.setKeyboards(base, expected, wrong);
+    guide.setHands(hl, hlm, hr, hrm);
+    EXPECT_EQ(guide.takeChanged(), QRegion(base.rect()));
+    struct Key {
+        qint16 code;
+        QChar typed, expected;
+        bool lesson;
+    };
+    // Right keys, wrong keys, shifted characters, the backslash, hands on and off.
+    const Key keys[] = {{0, u'a', u's', false}, {2, u'x', u's', false}, {3, u'S', u's', false},
+                        {1, u's', u'A', true},  {0, u'A', u'\\', true}, {2, u'q', u'_', true},
+                        {0, u'_', u'p', false}, {1, u'p', u' ', true},  {0, u' ', u'Z', false}};
+    for (const Key& k : keys) {
+        SCOPED_TRACE(QString(k.expected).toStdString());
+        const QImage before = guide.composite().copy();
+        guide.mzKeyGuide(k.code, k.typed, k.expected, k.lesson);
+        const QRegion changed = guide.takeChanged();
+        KeyGuide fresh;
+        fresh.setKeyboards(base, expected, wrong);
+        fresh.setHands(hl, hlm, hr, hrm);
+        fresh.mzKeyGuide(k.code, k.typed, k.expected, k.lesson);
+        EXPECT_EQ(guide.composite(), fresh.composite());
+        int outside = 0;
+        for (int y = 0; y < base.height(); ++y)
+            for (int x = 0; x < base.width(); ++x)
+                if (before.pixel(x, y) != guide.composite().pixel(x, y) && !changed.contains(QPoint(x, y))) ++outside;
+        EXPECT_EQ(outside, 0);
+        // Without hands a key repaints its few keys, not the whole keyboard.
+        if (!k.lesson) {
+            EXPECT_LT(changed.boundingRect().width() * changed.boundingRect().height(), base.width() * base.height())
+                << changed.boundingRect().width() << "x" << changed.boundingRect().height();
+        }
+    }
 }
 
 TEST(KeyGuidePictures, OnTheShippedKeyboardsOnlyTheLitKeysChange) {

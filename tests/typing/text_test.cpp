@@ -159,11 +159,19 @@ TEST(TypingText, ThePainterShowsEachStateInItsColour) {
 }
 
 TEST(TypingText, FiftyFourColumnsFitTheTextWindow) {
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    const int size = typeTextPixelSize(font, 720, 54, 22);
-    font.setPixelSize(size);
-    EXPECT_LE(QFontMetrics(font).horizontalAdvance(u'M') * 54, 720);
-    EXPECT_GE(size, 18);
+    struct Case {
+        int width;
+        int atLeast;
+    };
+    for (const Case c : {Case{720, 18}, Case{601, 16}}) {
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        const int size = typeTextPixelSize(font, c.width, 54, 22);
+        font.setPixelSize(size);
+        // The real advance, not a rounded one: 54 glyphs must really fit.
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(u'M') * 54, c.width) << c.width;
+        EXPECT_LE(typeTextCellWidth(font) * 54, c.width) << c.width;
+        EXPECT_GE(size, c.atLeast) << c.width;
+    }
 }
 
 }  // namespace

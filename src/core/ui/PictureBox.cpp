@@ -8,9 +8,13 @@ namespace quenor {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
-void PictureBox::setPicture(const QImage& image) {
+bool PictureBox::setPicture(const QImage& image) {
+    // The same image data unchanged since: nothing to repaint. Any change
+    // to an image's pixels gives it a new cache key.
+    if (!image.isNull() && image.cacheKey() == picture_.cacheKey()) return false;
     picture_ = image;
     update();
+    return true;
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

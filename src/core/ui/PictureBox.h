@@ -12,7 +12,9 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
     const QImage& picture() const { return picture_; }
-    void setPicture(const QImage& image);
+    // Shows `image`; false (and nothing repainted) when it is the picture
+    // already shown.
+    bool setPicture(const QImage& image);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
