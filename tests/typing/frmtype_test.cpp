@@ -1,4 +1,5 @@
 #include "typing/FrmType.h"
+#include "typing/KeyGuideView.h"
 
 #include "app/Main.h"
 #include "core/GlobalState.h"
@@ -117,7 +118,7 @@ TEST_F(FrmTypeTest, ControlCharactersAndAltOrCtrlCombinationsAreNotTypedText) {
     };
     FrmType* type = typingScreen();
     ASSERT_TRUE(type->FormIni());
-    const QImage keyboardBefore = type->picKeyBoad0()->picture();
+    const QImage keyboardBefore = type->picKeyBoad0()->grab().toImage();
     auto press = [&](const Case& c) {
         QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers, c.text);
         QApplication::sendEvent(type->picKael(), &e);
@@ -127,7 +128,7 @@ TEST_F(FrmTypeTest, ControlCharactersAndAltOrCtrlCombinationsAreNotTypedText) {
         press(c);  // as the first key: the run does not start
         EXPECT_TRUE(type->run().mbReady);
         EXPECT_FALSE(type->run().mbRunning);
-        EXPECT_EQ(type->picKeyBoad0()->picture(), keyboardBefore);
+        EXPECT_EQ(type->picKeyBoad0()->grab().toImage(), keyboardBefore);
     }
     QTest::keyClicks(type->picKael(), QStringLiteral("a"));
     ASSERT_TRUE(type->run().mbRunning);
