@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
   libsodium-dev libcpp-httplib-dev
   libsqlite3-dev libpqxx-dev postgresql wrk curl
+  desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -74,6 +74,11 @@ void addTypingScreenPictures(PictureList& out);
 void addCharacterPictures(PictureList& out);
 void addMenuPictures(PictureList& out);
 void addScreenArtwork(PictureList& out);
+// The desktop icon in every size of the icon theme, as
+// "<size>x<size>/apps/quenor-typing.png" (the hicolor layout).
+inline constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+void addAppIcons(PictureList& out);
+QImage appIcon(int size);
 
 // Drawing pieces shared between groups.
 enum class FrogMood { Neutral, Oops, TimeOut, Cleared, Blink, LookAround, Croak, Stretch };

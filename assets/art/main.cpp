@@ -1,4 +1,5 @@
-// Draws every picture of the program folder: quenor_artgen <program folder>.
+// Draws every picture of the program folder: quenor_artgen <program folder>;
+// or the desktop icon in every size: quenor_artgen --icons <icon theme folder>.
 // The output depends only on this source and the installed fonts.
 
 #include "ArtKit.h"
@@ -8,21 +9,27 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quenor_artgen <program folder>\n");
+    const bool icons = argc == 3 && std::strcmp(argv[1], "--icons") == 0;
+    if (argc != 2 && !icons) {
+        std::fprintf(stderr, "usage: quenor_artgen <program folder>\n       quenor_artgen --icons <folder>\n");
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
     quenor::art::PictureList pictures;
-    quenor::art::addKeyboardPictures(pictures);
-    quenor::art::addTypingScreenPictures(pictures);
-    quenor::art::addCharacterPictures(pictures);
-    quenor::art::addMenuPictures(pictures);
-    quenor::art::addScreenArtwork(pictures);
+    if (icons) {
+        quenor::art::addAppIcons(pictures);
+    } else {
+        quenor::art::addKeyboardPictures(pictures);
+        quenor::art::addTypingScreenPictures(pictures);
+        quenor::art::addCharacterPictures(pictures);
+        quenor::art::addMenuPictures(pictures);
+        quenor::art::addScreenArtwork(pictures);
+    }
     for (const quenor::art::Picture& picture : pictures) {
         const QString path = folder.filePath(picture.path);
         QDir().mkpath(QFileInfo(path).path());

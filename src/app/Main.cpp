@@ -4,6 +4,7 @@
 #include "app/ScreenFlow.h"
 #include "core/GlobalState.h"
 #include "core/Platform.h"
+#include "core/RomajiSetting.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
 #include "results/FrmPic.h"
@@ -54,6 +55,7 @@ bool Main() {
         gzUnloadAll();
         return false;
     }
+    mzReadRomajiSetting();
     screens.load(QStringLiteral("frmWait"));
     if (!screens.load(QStringLiteral("frmMenu"))->Loaded() || !screens.load(QStringLiteral("frmType"))->Loaded()) {
         gzUnloadAll();

@@ -10,6 +10,7 @@ bool gbSeOn = false;
 bool gbQModeOn = false;
 bool gbSoundDevice = false;
 bool gbWeakKeys = false;
+bool gbRomajiFreeOn = false;
 
 void resetGlobalState() {
     giUserID = 0;
@@ -20,6 +21,7 @@ void resetGlobalState() {
     gbQModeOn = false;
     gbSoundDevice = false;
     gbWeakKeys = false;
+    gbRomajiFreeOn = false;
 }
 
 }  // namespace quenor

@@ -27,10 +27,23 @@ void toVersion2(SqlSession& db) {
     db.execute(QStringLiteral("CREATE INDEX T31_キー成績_Run ON T31_キー成績 (UserID, 回数)"));
 }
 
+// Version 3: every word and fragment carries its Japanese, the written form
+// (表記) and the reading in kana (読み). Rows of an older material have none
+// (NULL) until the shipped material, whose version is raised with it,
+// replaces them. The settings gain free romaji (ROMAJIFREE), off.
+void toVersion3(SqlSession& db) {
+    for (const QString& table : {QStringLiteral("T11_WORD"), QStringLiteral("T12_STORY")}) {
+        db.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN 表記 TEXT"));
+        db.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN 読み TEXT"));
+    }
+    db.execute(QStringLiteral("ALTER TABLE T50_KANRIMST ADD COLUMN ROMAJIFREE INTEGER NOT NULL DEFAULT 0"));
+}
+
 // kSteps[i] turns version i into version i + 1.
 constexpr Step kSteps[] = {
     toVersion1,
     toVersion2,
+    toVersion3,
 };
 
 const QStringList kProblemTables = {

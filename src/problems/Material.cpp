@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/SqlLiterals.h"
 #include "keyboard/KeyTable.h"
+#include "problems/Kana.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,17 +109,48 @@ void readPools(const QString& folder, Material& m) {
     m.poolAdditions = additions;
 }
 
+// Splits "<romaji><TAB><written><TAB><reading>" and checks that the three
+// are cut into the same words and that the romaji is the game's own
+// spelling of the reading, so that a wrong reading or a wrong romaji stops
+// the build here.
+Japanese readJapanese(const QString& file, const Line& line, QString& romaji) {
+    const QStringList columns = line.text.split(u'\t');
+    if (columns.size() != 3)
+        throw fileError(file, line.number, QStringLiteral("expected <romaji><TAB><written form><TAB><reading>"));
+    romaji = columns.at(0);
+    const Japanese japanese{columns.at(1), columns.at(2)};
+    const qsizetype words = romaji.split(u' ').size();
+    if (japanese.written.isEmpty() || japanese.written.split(u' ').size() != words ||
+        japanese.reading.split(u' ').size() != words)
+        throw fileError(file, line.number,
+                        QStringLiteral("the written form and the reading must have as many words as the romaji"));
+    QString spelled;
+    try {
+        spelled = kana::defaultRomaji(japanese.reading);
+    } catch (const AppError& e) {
+        throw fileError(file, line.number, e.description());
+    }
+    if (spelled != romaji)
+        throw fileError(
+            file, line.number,
+            QStringLiteral("the reading '%1' is spelled '%2', not '%3'").arg(japanese.reading, spelled, romaji));
+    return japanese;
+}
+
 void readWords(const QString& folder, Material& m) {
     const QString name = QStringLiteral("T11_WORD.txt");
     static const QRegularExpression word(QStringLiteral("^[a-z]+$"));
     QSet<QString> seen;
     for (const Line& line : readLines(folder, name)) {
-        if (!word.match(line.text).hasMatch())
+        QString romaji;
+        const Japanese japanese = readJapanese(name, line, romaji);
+        if (!word.match(romaji).hasMatch())
             throw fileError(name, line.number, QStringLiteral("a word is lower-case letters a-z only"));
-        if (seen.contains(line.text))
-            throw fileError(name, line.number, QStringLiteral("'%1' is listed twice").arg(line.text));
-        seen.insert(line.text);
-        m.words.append(line.text);
+        if (seen.contains(romaji))
+            throw fileError(name, line.number, QStringLiteral("'%1' is listed twice").arg(romaji));
+        seen.insert(romaji);
+        m.words.append(romaji);
+        m.wordJapanese.append(japanese);
     }
 }
 
@@ -135,14 +167,17 @@ void readFragments(const QString& folder, Material& m) {
             continue;
         }
         if (bunrui == 0) throw fileError(name, line.number, QStringLiteral("a fragment before any [1], [2] or [3]"));
-        if (!fragment.match(line.text).hasMatch())
+        QString romaji;
+        const Japanese japanese = readJapanese(name, line, romaji);
+        if (!fragment.match(romaji).hasMatch())
             throw fileError(name, line.number,
                             QStringLiteral("a fragment is words of letters a-z joined by single spaces"));
         QSet<QString>& known = seen[size_t(bunrui - 1)];
-        if (known.contains(line.text))
-            throw fileError(name, line.number, QStringLiteral("'%1' is listed twice").arg(line.text));
-        known.insert(line.text);
-        m.fragments[size_t(bunrui - 1)].append(line.text);
+        if (known.contains(romaji))
+            throw fileError(name, line.number, QStringLiteral("'%1' is listed twice").arg(romaji));
+        known.insert(romaji);
+        m.fragments[size_t(bunrui - 1)].append(romaji);
+        m.fragmentJapanese[size_t(bunrui - 1)].append(japanese);
     }
 }
 
@@ -220,16 +255,27 @@ QStringList materialStatements(const Material& m) {
     for (int level = 1; level <= m.pools.size(); ++level)
         out.append(QStringLiteral("INSERT INTO T10_RANDAM (ID, 問題) VALUES (") + n(level) + QStringLiteral(", ") +
                    quoted(m.pools.at(level - 1)) + u')');
+    // The Japanese of a row that has none (a hand-made material) is NULL.
+    auto japanese = [&](const QList<Japanese>& list, qsizetype i) -> QString {
+        if (i >= list.size()) return QStringLiteral(", NULL, NULL");
+        return QStringLiteral(", ") + quoted(list.at(i).written) + QStringLiteral(", ") + quoted(list.at(i).reading);
+    };
     qint32 id = 0;
-    for (const QString& w : m.words)
-        out.append(QStringLiteral("INSERT INTO T11_WORD (ID, 問題, Difficulty) VALUES (") + n(++id) +
-                   QStringLiteral(", ") + quoted(w) + QStringLiteral(", ") + n(difficulty(w)) + u')');
+    for (qsizetype i = 0; i < m.words.size(); ++i) {
+        const QString& w = m.words.at(i);
+        out.append(QStringLiteral("INSERT INTO T11_WORD (ID, 問題, Difficulty, 表記, 読み) VALUES (") + n(++id) +
+                   QStringLiteral(", ") + quoted(w) + QStringLiteral(", ") + n(difficulty(w)) +
+                   japanese(m.wordJapanese, i) + u')');
+    }
     id = 0;
-    for (int b = 1; b <= 3; ++b)
-        for (const QString& f : m.fragments[size_t(b - 1)])
-            out.append(QStringLiteral("INSERT INTO T12_STORY (ID, 問題, Bunrui, Difficulty) VALUES (") + n(++id) +
-                       QStringLiteral(", ") + quoted(f) + QStringLiteral(", ") + n(b) + QStringLiteral(", ") +
-                       n(difficulty(f)) + u')');
+    for (int b = 1; b <= 3; ++b) {
+        const QStringList& fragments = m.fragments[size_t(b - 1)];
+        for (qsizetype i = 0; i < fragments.size(); ++i)
+            out.append(QStringLiteral("INSERT INTO T12_STORY (ID, 問題, Bunrui, Difficulty, 表記, 読み) VALUES (") +
+                       n(++id) + QStringLiteral(", ") + quoted(fragments.at(i)) + QStringLiteral(", ") + n(b) +
+                       QStringLiteral(", ") + n(difficulty(fragments.at(i))) +
+                       japanese(m.fragmentJapanese[size_t(b - 1)], i) + u')');
+    }
     for (const TimeLimitRow& r : m.limits)
         out.append(QStringLiteral("INSERT INTO T40_タイムアウト (Mondai, Level, 時間) VALUES (") + n(r.mondai) +
                    QStringLiteral(", ") + n(r.level) + QStringLiteral(", ") + n(r.msPerChar) + u')');

@@ -34,18 +34,29 @@ struct TimeLimitRow {
 // 80 % of the limit: 75000 / target, rounded down.
 qint32 msPerCharacterFor(qint32 targetKeysPerMinute);
 
+// The Japanese of a word or fragment: its written form (kanji and kana) and
+// its reading in kana. In a fragment both are cut into the same words as its
+// romaji by single spaces.
+struct Japanese {
+    QString written;
+    QString reading;
+};
+
 // The problem material as the files of the material folder hold it.
 struct Material {
-    QStringList pools;                     // T10_RANDAM: pools[L - 1] is level L's pool
-    QStringList poolAdditions;             // the characters each level adds
-    QStringList words;                     // T11_WORD, in file order
-    std::array<QStringList, 3> fragments;  // T12_STORY, Bunrui 1 to 3
-    QList<TimeLimitRow> limits;            // T40_タイムアウト, 30 rows
+    QStringList pools;                                // T10_RANDAM: pools[L - 1] is level L's pool
+    QStringList poolAdditions;                        // the characters each level adds
+    QStringList words;                                // T11_WORD, in file order
+    QList<Japanese> wordJapanese;                     // words[i]'s Japanese
+    std::array<QStringList, 3> fragments;             // T12_STORY, Bunrui 1 to 3
+    std::array<QList<Japanese>, 3> fragmentJapanese;  // fragments[b][i]'s Japanese
+    QList<TimeLimitRow> limits;                       // T40_タイムアウト, 30 rows
 };
 
 // Reads T10_RANDAM.txt, T11_WORD.txt, T12_STORY.txt and T40_TIMEOUT.txt of
 // `folder` and checks them (keyboard characters only, no duplicates, every
-// level and genre present). Throws AppError naming the file and line.
+// level and genre present, every romaji the game's own spelling of its
+// reading). Throws AppError naming the file and line.
 Material loadMaterial(const QString& folder);
 
 // The INSERT statements that put the material into the database; every text

@@ -132,15 +132,19 @@ bool mbRandom(QString& rsMondai) {
     }
 }
 
-bool mbTango(QString& rsMondai) {
+bool mbTango(QString& rsMondai, QList<ProblemPick>* picks) {
     try {
         Connection db = Connection::open();
         const QStringList words = readLevelWindow(db, QStringLiteral("SELECT COUNT (ID)\n  FROM T11_WORD"),
                                                   QStringLiteral("単語問題の登録数の取得に失敗しました。"),
                                                   QStringLiteral("SELECT 問題 FROM T11_WORD ORDER BY Difficulty"));
-        QStringList picks;
-        for (qint16 i = 1; i <= kWordsPerText; ++i) picks.append(pickFrom(words));
-        rsMondai = picks.join(u' ');
+        QStringList chosen;
+        for (qint16 i = 1; i <= kWordsPerText; ++i) chosen.append(pickFrom(words));
+        rsMondai = chosen.join(u' ');
+        if (picks) {
+            picks->clear();
+            for (const QString& w : chosen) picks->append({w, 0});
+        }
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextB(kProblemScreenName, QStringLiteral("mbTango"), e.number(), e.description()));
@@ -148,7 +152,7 @@ bool mbTango(QString& rsMondai) {
     }
 }
 
-bool mbBunsho(QString& rsMondai) {
+bool mbBunsho(QString& rsMondai, QList<ProblemPick>* picks) {
     try {
         Connection db = Connection::open();
         QStringList fragments[3];
@@ -160,17 +164,21 @@ bool mbBunsho(QString& rsMondai) {
                                 QStringLiteral("SELECT 問題 FROM T12_STORY\n WHERE Bunrui = ") + b +
                                     QStringLiteral("\n ORDER BY Difficulty"));
         }
-        QStringList sentences;
+        QList<ProblemPick> items;
         for (qint16 i = 1; i <= kSentencesPerText; ++i) {
             // Draw order: pick, particle, pick, particle, pick.
-            QString sentence = pickFrom(fragments[0]);
-            sentence += rnd(0, 1) == 0 ? QStringLiteral(" ha ") : QStringLiteral(" ga ");
-            sentence += pickFrom(fragments[1]);
-            sentence += rnd(0, 1) == 0 ? QStringLiteral(" de ") : QStringLiteral(" ni ");
-            sentence += pickFrom(fragments[2]);
-            sentences.append(sentence);
+            items.append({pickFrom(fragments[0]), 1});
+            items.append({rnd(0, 1) == 0 ? QStringLiteral("ha") : QStringLiteral("ga"), kParticle});
+            items.append({pickFrom(fragments[1]), 2});
+            items.append({rnd(0, 1) == 0 ? QStringLiteral("de") : QStringLiteral("ni"), kParticle});
+            items.append({pickFrom(fragments[2]), 3});
         }
-        rsMondai = sentences.join(u' ');
+        // The particles carry their own spaces, so the sentences and their
+        // items are all joined by single spaces.
+        QStringList texts;
+        for (const ProblemPick& item : items) texts.append(item.romaji);
+        rsMondai = texts.join(u' ');
+        if (picks) *picks = items;
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextB(kProblemScreenName, QStringLiteral("mbBunsho"), e.number(), e.description()));
@@ -201,16 +209,17 @@ bool mbGetLimitTime(qint16 viLen, qint16& riLimitTime) {
     }
 }
 
-bool mbMondaiFetch(QString& rsMondai) {
+bool mbMondaiFetch(QString& rsMondai, QList<ProblemPick>* picks) {
+    if (picks) picks->clear();
     switch (giMondai) {
         case MondaiRandom:
             return mbRandom(rsMondai);
         case MondaiLesson:
             return gbWeakKeys ? mbWeakKeys(rsMondai) : mbRandom(rsMondai);
         case MondaiWord:
-            return mbTango(rsMondai);
+            return mbTango(rsMondai, picks);
         case MondaiText:
-            return mbBunsho(rsMondai);
+            return mbBunsho(rsMondai, picks);
         default:
             return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +18,22 @@ inline const QString kProblemScreenName = QStringLiteral("frmType");
 // level's pool in T10_RANDAM; any other genre (the untimed practice genre 3):
 // 30 groups. Above level 5 each group's first character is upper case.
 bool mbRandom(QString& rsMondai);
+// One item a problem text was built from: a word (bunrui 0), a fragment of
+// section 1 to 3, or a particle between fragments (bunrui kParticle). The
+// text is its items joined by single spaces.
+struct ProblemPick {
+    QString romaji;
+    int bunrui = 0;
+};
+inline constexpr int kParticle = -1;
+
 // 75 words from the level's window of T11_WORD (ordered by Difficulty).
-bool mbTango(QString& rsMondai);
+// `picks`, when given, receives the words in text order.
+bool mbTango(QString& rsMondai, QList<ProblemPick>* picks = nullptr);
 // 18 sentences "<1> ha|ga <2> de|ni <3>" from the level's windows of the
-// three fragment lists of T12_STORY.
-bool mbBunsho(QString& rsMondai);
+// three fragment lists of T12_STORY. `picks`, when given, receives the
+// fragments and particles in text order.
+bool mbBunsho(QString& rsMondai, QList<ProblemPick>* picks = nullptr);
 // The limit in whole seconds for a text of viLen characters:
 // viLen * T40_タイムアウト.時間 / 1000, truncated. Genre 3 returns true at
 // once and leaves riLimitTime unchanged.
@@ -30,7 +42,9 @@ bool mbGetLimitTime(qint16 viLen, qint16& riLimitTime);
 // The source of the current genre: 0 and 3 mbRandom (3 with gbWeakKeys:
 // mbWeakKeys), 1 mbTango, 2 mbBunsho.
 // Any other genre fetches nothing and returns false without a box.
-bool mbMondaiFetch(QString& rsMondai);
+// `picks` receives the items of a word or sentence text (none for the
+// random genres).
+bool mbMondaiFetch(QString& rsMondai, QList<ProblemPick>* picks = nullptr);
 
 // The rows of a Difficulty-ordered list of n rows that level L draws from:
 // its L-th tenth widened by half a tenth on each side (level 1 only towards

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/GlobalState.h"
 #include "core/MessageBox.h"
+#include "core/RomajiSetting.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/ScreenRegistry.h"
 #include "screens/CfgRules.h"
@@ -38,10 +39,13 @@ QCheckBox* makeSetting(QWidget* parent, const char* objectName, const QString& c
 FrmCfg::FrmCfg()
     : Screen(QStringLiteral("frmCfg"), QStringLiteral("Config"), QSize(800, 600), Qt::Tool | Qt::FramelessWindowHint) {
     chkSEON =
-        makeSetting(this, "chkSEON", QStringLiteral("Sound Effect ON"), QStringLiteral("キータッチの音がでます"), 128);
-    chkBGMON = makeSetting(this, "chkBGMON", QStringLiteral("BGM ON"), QStringLiteral("ＢＧＭを流します"), 238);
+        makeSetting(this, "chkSEON", QStringLiteral("Sound Effect ON"), QStringLiteral("キータッチの音がでます"), 112);
+    chkBGMON = makeSetting(this, "chkBGMON", QStringLiteral("BGM ON"), QStringLiteral("ＢＧＭを流します"), 212);
     chkQModeON = makeSetting(this, "chkQModeON", QStringLiteral("Quenor Mode ON"),
-                             QStringLiteral("クエノールの人が叱咤激励してくれます"), 348);
+                             QStringLiteral("クエノールの人が叱咤激励してくれます"), 312);
+    chkRomajiFree = makeSetting(this, "chkRomajiFree", QStringLiteral("ローマ字の書き方を自由にする"),
+                                QStringLiteral("shi / si、tsu / tu などどちらでも正解"), 412);
+    chkRomajiFree->setFixedWidth(560);
     cmdOK = new PictureButton(QStringLiteral("btn_entry"), QStringLiteral("ENTRY"), ButtonRole::Go, this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(QRect(QPoint(476, 534), ButtonSize));
@@ -50,7 +54,8 @@ FrmCfg::FrmCfg()
     cmdCancel->setGeometry(QRect(QPoint(630, 534), ButtonSize));
     setTabOrder(chkSEON, chkBGMON);
     setTabOrder(chkBGMON, chkQModeON);
-    setTabOrder(chkQModeON, cmdOK);
+    setTabOrder(chkQModeON, chkRomajiFree);
+    setTabOrder(chkRomajiFree, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &FrmCfg::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmCfg::cmdCancel_Click);
@@ -64,7 +69,6 @@ bool FrmCfg::formLoad() {
         chkSEON->setEnabled(false);
         chkBGMON->setEnabled(false);
         chkQModeON->setEnabled(false);
-        cmdOK->hide();
     }
     return true;
 }
@@ -73,20 +77,24 @@ void FrmCfg::formActivate() {
     if (mbActivated) return;
     mzChkSet();
     mbActivated = true;
-    chkSEON->isEnabled() ? chkSEON->setFocus() : cmdCancel->setFocus();
+    chkSEON->isEnabled() ? chkSEON->setFocus() : chkRomajiFree->setFocus();
 }
 
 void FrmCfg::mzChkSet() {
     chkSEON->setChecked(checkValueFor(chkSEON->isEnabled(), gbSeOn) == 1);
     chkBGMON->setChecked(checkValueFor(chkBGMON->isEnabled(), gbBgmOn) == 1);
     chkQModeON->setChecked(checkValueFor(chkQModeON->isEnabled(), gbQModeOn) == 1);
+    chkRomajiFree->setChecked(gbRomajiFreeOn);
 }
 
 bool FrmCfg::mbSetKanriMST() {
     try {
         Connection db = Connection::open();
-        db.execute(msKanriUpdateSql(chkBGMON->isChecked() ? 1 : 0, chkSEON->isChecked() ? 1 : 0,
-                                    chkQModeON->isChecked() ? 1 : 0));
+        // Locked sound settings are not stored: they were never read.
+        if (gbSoundDevice)
+            db.execute(msKanriUpdateSql(chkBGMON->isChecked() ? 1 : 0, chkSEON->isChecked() ? 1 : 0,
+                                        chkQModeON->isChecked() ? 1 : 0));
+        db.execute(msRomajiFreeUpdateSql(chkRomajiFree->isChecked() ? 1 : 0));
         db.close();
         return true;
     } catch (const AppError& e) {
@@ -97,9 +105,12 @@ bool FrmCfg::mbSetKanriMST() {
 
 void FrmCfg::cmdOK_Click() {
     if (mbSetKanriMST()) {
-        gbSeOn = flagFromCheck(chkSEON->isChecked() ? 1 : 0);
-        gbBgmOn = flagFromCheck(chkBGMON->isChecked() ? 1 : 0);
-        gbQModeOn = flagFromCheck(chkQModeON->isChecked() ? 1 : 0);
+        if (gbSoundDevice) {
+            gbSeOn = flagFromCheck(chkSEON->isChecked() ? 1 : 0);
+            gbBgmOn = flagFromCheck(chkBGMON->isChecked() ? 1 : 0);
+            gbQModeOn = flagFromCheck(chkQModeON->isChecked() ? 1 : 0);
+        }
+        gbRomajiFreeOn = chkRomajiFree->isChecked();
     }
     ScreenRegistry::instance().unload(this);
 }

@@ -8,8 +8,10 @@ namespace quenor {
 
 class PictureButton;
 
-// The sound settings, shown modally over the user screen. ENTRY stores the
-// three settings and applies them at once; Back leaves everything as it was.
+// The settings, shown modally over the user screen: the three sound settings
+// and free romaji. ENTRY stores them and applies them at once; Back leaves
+// everything as it was. Without a sound device the sound settings are locked
+// and ENTRY stores free romaji alone.
 class FrmCfg : public Screen {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ private:
     QCheckBox* chkSEON = nullptr;
     QCheckBox* chkBGMON = nullptr;
     QCheckBox* chkQModeON = nullptr;
+    QCheckBox* chkRomajiFree = nullptr;
     PictureButton* cmdOK = nullptr;
     PictureButton* cmdCancel = nullptr;
 };

@@ -35,8 +35,9 @@ SdlAudioBackend::~SdlAudioBackend() {
 bool SdlAudioBackend::ensureOpen() {
     if (tried_) return open_;
     tried_ = true;
-    // The program ends on SIGTERM/SIGINT itself; SDL's own handlers would
-    // turn them into quit events that nobody reads.
+    // The program reads no SDL events: SDL's own SIGINT and SIGTERM handlers
+    // would turn a logout's or Ctrl+C's request to end into an event nobody
+    // reads, and the game would keep running.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         qCDebug(lcSound) << "no audio subsystem:" << SDL_GetError();

@@ -9,8 +9,10 @@
 #include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/ScreenRegistry.h"
+#include "problems/ProblemJapanese.h"
 #include "problems/ProblemSources.h"
 #include "problems/TextLayout.h"
+#include "typing/JapaneseBandView.h"
 #include "typing/KeyGuideView.h"
 #include "typing/TypeJudge.h"
 #include "typing/TypeTextView.h"
@@ -32,6 +34,7 @@ constexpr int kFuseX = 80, kFuseY = 8, kFuseEndWidth = 80, kFuseWidth = 60, kFus
 const QRect kLevelBadge(22, 72, 96, 48);
 const QRect kLevelCharacter(22, 132, 96, 96);
 const QRect kTextWindow(150, 72, 613, 163);
+const QRect kJapaneseBand(150, 246, 613, 166);  // the free band above the keyboard
 const QRect kKeyboard(176, 424, 448, 152);
 const QRect kKael(636, 420, 160, 160);
 const QRect kBomb(200, 120, 400, 300);
@@ -77,7 +80,10 @@ LazyImage checkTypPicture(const QString& name) {
 
 ProblemSource programProblems() {
     ProblemSource s;
-    s.fetch = [](QString& text) { return mbMondaiFetch(text); };
+    // The items of the last text fetched, for its Japanese.
+    auto picks = std::make_shared<QList<ProblemPick>>();
+    s.fetch = [picks](QString& text) { return mbMondaiFetch(text, picks.get()); };
+    s.japanese = [picks] { return problemJapanese(*picks); };
     s.limit = [](qint16 len, qint16& limit) { return mbGetLimitTime(len, limit); };
     s.layout = [](const QString& text) { return gsMondaiBuild(text, 54, LayoutWordWrap); };
     s.wordCount = [](const QString& text) { return giWordCount(text); };
@@ -133,6 +139,8 @@ void FrmType::buildControls() {
     picKael_->setFocusPolicy(Qt::StrongFocus);
     picKael_->setAttribute(Qt::WA_InputMethodEnabled, false);
     picKael_->installEventFilter(this);
+    band_ = new JapaneseBandView(this);
+    band_->setGeometry(kJapaneseBand);
     picBomb_ = new PictureBox(this);
     picBomb_->setGeometry(kBomb);
     picBomb_->hide();
@@ -289,6 +297,8 @@ void FrmType::paintEvent(QPaintEvent*) {
 
 void FrmType::textChanged() {
     keyChanged_ += picRtc1_->textChanged().translated(picRtc1_->pos());
+    // The band changes only when the word does.
+    if (band_->setContent(run_->band())) keyChanged_ += band_->geometry();
 }
 
 void FrmType::keyboardChanged() {

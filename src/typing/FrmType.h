@@ -18,6 +18,7 @@ class QKeyEvent;
 
 namespace quenor {
 
+class JapaneseBandView;
 class PictureBox;
 class KeyGuideView;
 class TypeTextView;
@@ -44,6 +45,7 @@ public:
     PictureBox* picKael() const { return picKael_; }
     KeyGuideView* picKeyBoad0() const { return picKeyBoad0_; }
     TypeTextView* picRtc1() const { return picRtc1_; }
+    JapaneseBandView* japaneseBand() const { return band_; }
 
 protected:
     bool formLoad() override;
@@ -95,6 +97,7 @@ private:
     PictureBox* picBomb_ = nullptr;
     std::array<PictureBox*, 10> imgBom_{};
     TypeTextView* picRtc1_ = nullptr;
+    JapaneseBandView* band_ = nullptr;
 };
 
 }  // namespace quenor

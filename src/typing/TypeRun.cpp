@@ -61,10 +61,18 @@ void TypeRun::showKael(const QString& picture) {
     if (!picture.isEmpty()) view_.kaelChanged(picture);
 }
 
+BandContent TypeRun::band() const {
+    return japaneseBand(japanese_, miPos - 1, giMondai == MondaiText);
+}
+
 bool TypeRun::mzMondaiSet() {
     QString text;
     if (!source_.fetch || !source_.fetch(text)) return false;
     mzInitAll();
+    const bool words = giMondai == MondaiWord || giMondai == MondaiText;
+    japanese_ = words && source_.japanese ? source_.japanese() : QList<JapanesePiece>{};
+    // Off, the run judges exactly the fixed text.
+    free_ = gbRomajiFreeOn && words ? FreeRomaji::forText(text, japanese_) : std::nullopt;
     msMondai = text;
     miMondaiLen = clamp16(qint32(text.size()));
     const QString disp = source_.layout(text);
@@ -125,6 +133,7 @@ void TypeRun::Form_KeyPress(QChar key) {
 
     const bool firstKey = msPrevKey.isEmpty();  // the first key of a run has no interval
     const qint32 interval = mzKeyTime(QString(key), mtResult, msPrevKey);
+    if (free_) mzRespell(key);
     mzInKeyCheck(key, msMondai, miPos, miRireki, mtResult, mbWordClean, mbWordEnd);
     countKey(key, firstKey ? std::nullopt : std::optional<qint32>(interval));
     rtc.mzRtcChange(miRireki);
@@ -146,6 +155,18 @@ void TypeRun::Form_KeyPress(QChar key) {
     miMissWait = guide.mzKeyGuide(miRireki, key, expectedChar(), isLesson());
     view_.keyboardChanged();
     view_.keyShown();
+}
+
+// A key that follows another spelling of the kana being typed re-spells the
+// text (and the window) first, so that it is judged right like any other.
+// The text's length is then the length of the romaji as finally typed.
+void TypeRun::mzRespell(QChar key) {
+    const auto change = free_->respell(miPos - 1, key);
+    if (!change) return;
+    msMondai = free_->text();
+    miMondaiLen = clamp16(qint32(msMondai.size()));
+    shiftPieces(japanese_, change->start, change->removed, change->inserted);
+    rtc.mzRtcRespell(source_.layout(msMondai), qint16(miPos - 1));
 }
 
 void TypeRun::countKey(QChar key, std::optional<qint32> interval) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/KeyTally.h"
+#include "problems/ProblemJapanese.h"
 #include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
+#include "typing/FreeRomaji.h"
+#include "typing/JapaneseBand.h"
 #include "typing/KeyGuide.h"
 #include "typing/TypeAnimations.h"
 #include "typing/TypeRecord.h"
@@ -12,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace quenor {
 
@@ -42,6 +46,9 @@ struct ProblemSource {
     std::function<bool(qint16, qint16&)> limit;
     std::function<QString(const QString&)> layout;
     std::function<qint16(const QString&)> wordCount;
+    // The Japanese of the text just fetched (word and sentence genres);
+    // none when unset or empty.
+    std::function<QList<JapanesePiece>()> japanese;
 };
 
 inline const QString kTypeMusic = QStringLiteral("BGM31.mid");
@@ -74,6 +81,15 @@ public:
     // Whole seconds since the first key.
     qint32 elapsedSeconds() const;
 
+    // The Japanese of what is being typed now (the band under the text).
+    BandContent band() const;
+    // The Japanese of the run's items, placed in the text as it is spelled now.
+    const QList<JapanesePiece>& japanese() const { return japanese_; }
+    // Free romaji is judging this run.
+    bool freeRomaji() const { return free_.has_value(); }
+    // The character the next key is judged against (empty past the end).
+    QChar expectedChar() const;
+
     // The screen's sound sets (the screen registers the players at its load).
     ScreenMusic music{nullptr, kTypeMusic, {.ownTimer = false}};
     SoundSet mcolSE;
@@ -104,7 +120,7 @@ public:
     qint16 miVoiceGap = 0;
 
 private:
-    QChar expectedChar() const;
+    void mzRespell(QChar key);
     void countKey(QChar key, std::optional<qint32> interval);
     void showKael(const QString& picture);
     void mzInitValue();
@@ -112,6 +128,8 @@ private:
 
     TypeRunView& view_;
     ProblemSource source_;
+    QList<JapanesePiece> japanese_;
+    std::optional<FreeRomaji> free_;
 };
 
 // The wall clock cut to the whole second.

@@ -94,6 +94,37 @@ bool TypeText::mzRtcChange(qint16 viRireki) {
     return true;
 }
 
+void TypeText::mzRtcRespell(const QString& disp, qint16 typed) {
+    const std::vector<StyledChar> old = cells_;
+    const qint16 oldPos = dispPos_;
+    mzRtcSet(disp);
+    // Copy the story of the typed characters and of the one being typed.
+    size_t from = 0;
+    qsizetype to = 0;
+    for (qint16 n = 0; n <= typed; ++n) {
+        while (from < old.size() && (old[from].ch == CR || old[from].ch == LF)) ++from;
+        while (to < disp.size() && (disp.at(to) == CR || disp.at(to) == LF)) ++to;
+        if (to >= disp.size()) break;
+        if (n == typed) {
+            // The character being typed: still red when it was missed.
+            if (from + 1 == size_t(oldPos) && from < old.size() &&
+                (old[from].colour == textColour::Red || old[from].colour == textColour::DarkRed))
+                cells_[size_t(to)].colour = cells_[size_t(to)].underscore ? textColour::DarkRed : textColour::Red;
+            dispPos_ = qint16(to + 1);
+            break;
+        }
+        if (from < old.size()) {
+            cells_[size_t(to)].colour = old[from].colour;
+            cells_[size_t(to)].underscore = old[from].underscore;
+        }
+        ++from;
+        ++to;
+    }
+    if (typed >= 0 && to >= disp.size()) dispPos_ = qint16(disp.size() + 1);
+    lineCnt_ = qint16(disp.left(dispPos_ - 1).count(CR));
+    dispTop_ = lineCnt_ >= 4 ? miDispTopGet(lineCnt_, disp_) : 0;
+}
+
 QStringList TypeText::windowLines() const {
     QString shown;
     for (size_t i = size_t(dispTop_); i < cells_.size(); ++i) shown += cells_[i].shown();

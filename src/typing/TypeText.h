@@ -51,6 +51,11 @@ public:
     // and moves the window. A code outside 0-3 shows a box and changes
     // nothing (returns false).
     bool mzRtcChange(qint16 viRireki);
+    // Loads a re-spelled display copy (free romaji) whose first `typed`
+    // characters of text (line breaks not counted) are unchanged: they keep
+    // their colours, the character being typed keeps its miss colour, the
+    // rest is shown fresh, and position, line count and window follow.
+    void mzRtcRespell(const QString& disp, qint16 typed);
 
     const QString& msDisp() const { return disp_; }
     qint16 miDispLen() const { return qint16(disp_.size()); }

@@ -49,8 +49,18 @@ QStringList version1() {
                                    QStringLiteral("INSERT INTO T01_MATERIAL (Version) VALUES (4)")};
 }
 
+// Version 2 added the per-key counts of every run.
+QStringList version2() {
+    return version1() +
+           QStringList{QStringLiteral("CREATE TABLE T31_キー成績 (UserID INTEGER NOT NULL, 回数 INTEGER NOT NULL, "
+                                      "順番 INTEGER NOT NULL, キー TEXT NOT NULL, 出題数 INTEGER NOT NULL, "
+                                      "ミス数 INTEGER NOT NULL, 間隔合計 INTEGER NOT NULL, 間隔数 INTEGER NOT NULL, "
+                                      "PRIMARY KEY (UserID, 順番, キー)) WITHOUT ROWID"),
+                       QStringLiteral("CREATE INDEX T31_キー成績_Run ON T31_キー成績 (UserID, 回数)")};
+}
+
 std::vector<VersionFixture> earlierVersions() {
-    return {{0, kVersion0}, {1, version1()}};
+    return {{0, kVersion0}, {1, version1()}, {2, version2()}};
 }
 
 // What a player has stored, which no step may change.
@@ -85,14 +95,20 @@ const QStringList kPlayerTables = {QStringLiteral("T20_名前"), QStringLiteral(
 const QStringList kProblemTables = {QStringLiteral("T10_RANDAM"), QStringLiteral("T11_WORD"),
                                     QStringLiteral("T12_STORY"), QStringLiteral("T40_タイムアウト")};
 
-// Every row of the tables as text, in a stable order.
-QStringList dump(SqlSession& db, const QStringList& tables) {
+// Columns that later versions added; a dump can leave them out to compare a
+// file with what it held before.
+const QStringList kAddedColumns = {QStringLiteral("表記"), QStringLiteral("読み"), QStringLiteral("ROMAJIFREE")};
+
+// Every row of the tables as text, in a stable order, without the columns
+// named in `skip`.
+QStringList dump(SqlSession& db, const QStringList& tables, const QStringList& skip = {}) {
     QStringList out;
     for (const QString& table : tables) {
         Recordset rs = db.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1, 2"));
         for (; !rs.eof(); rs.moveNext()) {
             QStringList row{table};
-            for (int i = 0; i < rs.fieldCount(); ++i) row << rs.fieldNames().at(i) + u'=' + rs.field(i).toString();
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                if (!skip.contains(rs.fieldNames().at(i))) row << rs.fieldNames().at(i) + u'=' + rs.field(i).toString();
             out << row.join(u'|');
         }
     }
@@ -142,10 +158,33 @@ TEST_F(MigrationsTest, EveryEarlierVersionReachesTheNewestShapeKeepingWhatThePla
         EXPECT_EQ(schema::migrate(db), fixture.version);
         EXPECT_EQ(schema::schemaVersion(db), schema::latestVersion());
         EXPECT_EQ(shape(db), newest);
-        EXPECT_EQ(dump(db, kPlayerTables + kProblemTables), before);
+        EXPECT_EQ(dump(db, kPlayerTables + kProblemTables, kAddedColumns), before);
+        // Added in version 3: the old rows have no Japanese, free romaji is off.
+        EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM T11_WORD WHERE 表記 IS NULL AND 読み IS NULL"))
+                      .field(0)
+                      .toInt(),
+                  1);
+        EXPECT_EQ(db.query(QStringLiteral("SELECT ROMAJIFREE FROM T50_KANRIMST")).field(0).toInt(), 0);
         // Running again finds nothing to do.
         EXPECT_EQ(schema::migrate(db), schema::latestVersion());
     }
+}
+
+// Columns are only added: what the game wrote and asked before still works.
+TEST_F(MigrationsTest, TheStatementsOfEarlierVersionsStillWorkOnAnUpgradedFile) {
+    writeDatabase(version1() + kOldMaterial + kPlayerRows, 1);
+    SqlSession db = SqlSession::program();
+    schema::migrate(db);
+    schema::replaceMaterial(db, kNewMaterial, 5);  // INSERTs without the Japanese
+    Recordset words = db.query(QStringLiteral("SELECT 問題 FROM T11_WORD ORDER BY Difficulty"));
+    EXPECT_EQ(words.field(0).toString(), QStringLiteral("inu"));
+    db.execute(
+        QStringLiteral("UPDATE T50_KanriMST\n   SET BGMON = 1\n     , SEON = 0\n     , QMODE = 1\n WHERE "
+                       "KanriKey = 0"));
+    Recordset settings =
+        db.query(QStringLiteral("SELECT BGMON\n     , SEON\n     , QMODE\n  FROM T50_KANRIMST\n WHERE KANRIKEY = 0"));
+    EXPECT_EQ(settings.field(1).toInt(), 0);
+    EXPECT_EQ(settings.field(2).toInt(), 1);
 }
 
 TEST_F(MigrationsTest, AFileOfVersion0KnowsNoMaterialVersionSoAnyShippedMaterialIsNewer) {

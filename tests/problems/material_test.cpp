@@ -70,6 +70,19 @@ TEST_F(ShippedMaterial, EveryWordAndFragmentIsTypedOnTheKeyboardAndNoneRepeats) 
     }
 }
 
+TEST_F(ShippedMaterial, EveryWordAndFragmentCarriesItsWrittenFormAndReading) {
+    for (const QString& table : {QStringLiteral("T11_WORD"), QStringLiteral("T12_STORY")}) {
+        const QStringList missing =
+            column(QStringLiteral("SELECT 問題 FROM ") + table +
+                   QStringLiteral(" WHERE 表記 IS NULL OR 表記 = '' OR 読み IS NULL OR 読み = ''"));
+        EXPECT_TRUE(missing.isEmpty()) << table.toStdString() << ": " << missing.join(u',').toStdString();
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT 表記 || '/' || 読み FROM T11_WORD WHERE 問題 = 'ryoushi'")),
+              QStringList{QStringLiteral("漁師/りょうし")});
+    EXPECT_EQ(column(QStringLiteral("SELECT 表記 || '/' || 読み FROM T12_STORY WHERE 問題 = 'tonari no hito'")),
+              QStringList{QStringLiteral("隣 の 人/となり の ひと")});
+}
+
 TEST_F(ShippedMaterial, ThePoolsGrowLevelByLevelToTheWholeKeyboard) {
     const QStringList pools = column(QStringLiteral("SELECT 問題 FROM T10_RANDAM ORDER BY ID"));
     ASSERT_EQ(pools.size(), 10);
@@ -157,9 +170,11 @@ TEST(Difficulty, IsWhatTheToolStoresForEveryWord) {
     const mat::Material m = mat::loadMaterial(materialFolder());
     const QStringList statements = mat::materialStatements(m);
     const QString first = m.words.first();
-    const QString expected = QStringLiteral("INSERT INTO T11_WORD (ID, 問題, Difficulty) VALUES (1, '%1', %2)")
-                                 .arg(first)
-                                 .arg(mat::difficulty(first));
+    const QString expected =
+        QStringLiteral("INSERT INTO T11_WORD (ID, 問題, Difficulty, 表記, 読み) VALUES (1, '%1', %2, '%3', '%4')")
+            .arg(first)
+            .arg(mat::difficulty(first))
+            .arg(m.wordJapanese.first().written, m.wordJapanese.first().reading);
     EXPECT_TRUE(statements.contains(expected)) << expected.toStdString();
 }
 
@@ -200,11 +215,14 @@ TEST_F(MaterialFiles, AreRefusedWithTheFileAndLineOfTheFault) {
         QString errorStart;
     };
     const Case cases[] = {
-        {"T11_WORD.txt", QStringLiteral("\ninu\n"), QStringLiteral("T11_WORD.txt:")},
-        {"T11_WORD.txt", QStringLiteral("\nTokyo\n"), QStringLiteral("T11_WORD.txt:")},
-        {"T11_WORD.txt", QStringLiteral("\nko-hi-\n"), QStringLiteral("T11_WORD.txt:")},
-        {"T12_STORY.txt", QStringLiteral("\n[3]\nikimasu\n"), QStringLiteral("T12_STORY.txt:")},
-        {"T12_STORY.txt", QStringLiteral("\n[2]\nkouen  no naka\n"), QStringLiteral("T12_STORY.txt:")},
+        {"T11_WORD.txt", QStringLiteral("\ninu\t犬\tいぬ\n"), QStringLiteral("T11_WORD.txt:")},
+        {"T11_WORD.txt", QStringLiteral("\nTokyo\t東京\tとうきょう\n"), QStringLiteral("T11_WORD.txt:")},
+        {"T11_WORD.txt", QStringLiteral("\nko-hi-\tコーヒー\tコーヒー\n"), QStringLiteral("T11_WORD.txt:")},
+        {"T11_WORD.txt", QStringLiteral("\nneko\n"), QStringLiteral("T11_WORD.txt:")},
+        {"T11_WORD.txt", QStringLiteral("\nneko\t猫\n"), QStringLiteral("T11_WORD.txt:")},
+        {"T12_STORY.txt", QStringLiteral("\n[3]\nikimasu\t行きます\tいきます\n"), QStringLiteral("T12_STORY.txt:")},
+        {"T12_STORY.txt", QStringLiteral("\n[2]\nkouen  no naka\t公園  の 中\tこうえん  の なか\n"),
+         QStringLiteral("T12_STORY.txt:")},
         {"T10_RANDAM.txt", QStringLiteral("3\tx\n"), QStringLiteral("T10_RANDAM.txt:")},
         {"T40_TIMEOUT.txt", QStringLiteral("1 5 100\n"), QStringLiteral("T40_TIMEOUT.txt:")},
         {"T40_TIMEOUT.txt", QStringLiteral("3 1 100\n"), QStringLiteral("T40_TIMEOUT.txt:")},
@@ -215,6 +233,37 @@ TEST_F(MaterialFiles, AreRefusedWithTheFileAndLineOfTheFault) {
         append(c.file, c.appended);
         const QString error = loadError();
         EXPECT_TRUE(error.startsWith(c.errorStart)) << c.appended.toStdString() << " -> " << error.toStdString();
+    }
+}
+
+// The romaji must be the game's own spelling of the reading, so a slip in
+// either stops the build at its line.
+TEST_F(MaterialFiles, AreRefusedWhenTheRomajiIsNotTheSpellingOfTheReading) {
+    struct Case {
+        const char* file;
+        QString line;
+        QString why;
+    };
+    const Case cases[] = {
+        {"T11_WORD.txt", QStringLiteral("seketsu\t清潔\tせいけつ"), QStringLiteral("'seiketsu'")},  // a lost vowel
+        {"T11_WORD.txt", QStringLiteral("kinyoubi\t金曜日\tきんようび"), QStringLiteral("'kinnyoubi'")},  // n before y
+        {"T11_WORD.txt", QStringLiteral("genin\t原因\tげんいん"), QStringLiteral("'gennin'")},  // n before a vowel
+        {"T11_WORD.txt", QStringLiteral("bonodori\t盆踊り\tぼんおどり"), QStringLiteral("'bonnodori'")},
+        {"T11_WORD.txt", QStringLiteral("gyoushi\t漁師\tりょうし"), QStringLiteral("'ryoushi'")},  // wrong word
+        {"T11_WORD.txt", QStringLiteral("kouhii\tコーヒー\tコーヒー"), QStringLiteral("'koohii'")},
+        {"T11_WORD.txt", QStringLiteral("gakkou\t学校\t学校"), QStringLiteral("'学'")},  // reading not in kana
+        {"T12_STORY.txt", QStringLiteral("[1]\ntonari no hito\t隣の人\tとなり の ひと"), QStringLiteral("words")},
+        {"T12_STORY.txt", QStringLiteral("[1]\ntonari no hito\t隣 の 人\tとなりのひと"), QStringLiteral("words")},
+        {"T12_STORY.txt", QStringLiteral("[1]\nonna no hito\t女 の 人\tおんな の ひと"),
+         QStringLiteral("'onnna no hito'")},
+    };
+    for (const Case& c : cases) {
+        restore();
+        append(c.file, u'\n' + c.line + u'\n');
+        const QString error = loadError();
+        SCOPED_TRACE(c.line.toStdString() + " -> " + error.toStdString());
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.file) + u':'));
+        EXPECT_TRUE(error.contains(c.why));
     }
 }
 

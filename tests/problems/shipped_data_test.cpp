@@ -113,6 +113,11 @@ TEST_F(PrepareDatabaseTest, ANewerMaterialReplacesTheProblemTablesAndKeepsUsersR
     const QStringList words = column(QStringLiteral("SELECT 問題 FROM T11_WORD"));
     EXPECT_FALSE(words.contains(QStringLiteral("oldword")));
     EXPECT_GT(words.size(), 100);
+    // The old file gained the Japanese columns and the new material fills them.
+    EXPECT_EQ(column(QStringLiteral("SELECT 表記 FROM T11_WORD WHERE 問題 = 'gakkou'")),
+              QStringList{QStringLiteral("学校")});
+    EXPECT_EQ(column(QStringLiteral("SELECT 読み FROM T12_STORY WHERE 問題 = 'watashi no chichi'")),
+              QStringList{QStringLiteral("わたし の ちち")});
     EXPECT_EQ(column(QStringLiteral("SELECT 名前 FROM T20_名前")), QStringList{QStringLiteral("たろう")});
     EXPECT_EQ(column(QStringLiteral("SELECT Score FROM T30_成績")), QStringList{QStringLiteral("640.5")});
     EXPECT_EQ(column(QStringLiteral("SELECT SEON FROM T50_KANRIMST")), QStringList{QStringLiteral("0")});

@@ -3,6 +3,7 @@
 
 #include "core/Database.h"
 #include "core/GlobalState.h"
+#include "core/RomajiSetting.h"
 #include "screens/FrmCfg.h"
 #include "screens/FrmName.h"
 
@@ -59,7 +60,9 @@ TEST_F(FrmCfgTest, TheFirstActivationShowsTheFlagsAndLaterOnesLeaveTheBoxesAlone
     }
 }
 
-TEST_F(FrmCfgTest, WithoutASoundDeviceTheScreenIsLockedAndOnlyBackWorks) {
+// Free romaji is no sound setting: it stays usable without a device, and
+// ENTRY then stores it alone, leaving the sound settings as they were.
+TEST_F(FrmCfgTest, WithoutASoundDeviceTheSoundSettingsAreLockedAndEntryStoresFreeRomajiAlone) {
     gbSoundDevice = false;
     gbSeOn = gbBgmOn = gbQModeOn = true;
     open();
@@ -68,13 +71,32 @@ TEST_F(FrmCfgTest, WithoutASoundDeviceTheScreenIsLockedAndOnlyBackWorks) {
         EXPECT_FALSE(box(name)->isEnabled()) << name;
         EXPECT_FALSE(box(name)->isChecked()) << name;
     }
-    EXPECT_FALSE(button("cmdOK")->isVisible());
+    EXPECT_TRUE(box("chkRomajiFree")->isEnabled());
+    EXPECT_TRUE(box("chkRomajiFree")->hasFocus());
+    QTest::keyClick(box("chkRomajiFree"), Qt::Key_Space);
     QTest::keyClick(cfg, Qt::Key_Return);
-    EXPECT_FALSE(closed());
-    EXPECT_EQ(storedFlags(), (QList<int>{1, 1, 0}));
-    EXPECT_TRUE(button("cmdCancel")->hasFocus());
-    QTest::keyClick(button("cmdCancel"), Qt::Key_Space);
     EXPECT_TRUE(closed());
+    EXPECT_EQ(storedFlags(), (QList<int>{1, 1, 0}));
+    EXPECT_EQ(kanriValue(QStringLiteral("ROMAJIFREE")), 1);
+    EXPECT_TRUE(gbRomajiFreeOn);
+    EXPECT_TRUE(gbSeOn && gbBgmOn && gbQModeOn);
+}
+
+TEST_F(FrmCfgTest, FreeRomajiIsStoredWithTheOtherSettingsAndReadAtTheNextStart) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        gbRomajiFreeOn = !on;
+        open();
+        EXPECT_EQ(box("chkRomajiFree")->isChecked(), !on);
+        EXPECT_EQ(box("chkRomajiFree")->text(), QStringLiteral("ローマ字の書き方を自由にする"));
+        box("chkRomajiFree")->setChecked(on);
+        QTest::mouseClick(button("cmdOK"), Qt::LeftButton);
+        EXPECT_EQ(gbRomajiFreeOn, on);
+        EXPECT_EQ(kanriValue(QStringLiteral("ROMAJIFREE")), on ? 1 : 0);
+        gbRomajiFreeOn = !on;
+        mzReadRomajiSetting();
+        EXPECT_EQ(gbRomajiFreeOn, on);
+    }
 }
 
 TEST_F(FrmCfgTest, EntryStoresTheBoxesAppliesThemAndCloses) {
@@ -132,7 +154,7 @@ TEST_F(FrmCfgTest, EnterPressesEntryEscPressesBackAndAFocusedButtonTakesItsOwnEn
 
 TEST_F(FrmCfgTest, SpaceTogglesTheFocusedBoxAndTabWalksTheScreen) {
     open();
-    const char* order[] = {"chkSEON", "chkBGMON", "chkQModeON", "cmdOK", "cmdCancel"};
+    const char* order[] = {"chkSEON", "chkBGMON", "chkQModeON", "chkRomajiFree", "cmdOK", "cmdCancel"};
     for (size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget* from = test::control<QWidget>(cfg, order[i]);
         ASSERT_TRUE(from->hasFocus()) << order[i];

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the Debian packages quenor-typing and quenor-ranking-server into
+# build-package/ (Release, installed to /usr, Debian's hardening flags) and
+# checks them with lintian.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+export CPPFLAGS="$(dpkg-buildflags --get CPPFLAGS)"
+export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $CPPFLAGS"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DQUENOR_BUILD_TESTS=OFF -DQUENOR_BUILD_BENCHMARKS=OFF
+cmake --build build-package -j "$(nproc)"
+(cd build-package && cpack -G DEB)
+for deb in build-package/*.deb; do
+  echo "== lintian $deb"
+  lintian --info "$deb" || true
+done

@@ -1,0 +1,111 @@
+#include "typing/JapaneseBandView.h"
+
+#include "core/ui/Artwork.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quenor {
+
+namespace {
+
+constexpr int kPadding = 16;
+constexpr int kWordPx = 64;  // a word, readable at a glance
+constexpr int kWordReadingPx = 24;
+constexpr int kSentencePx = 40;  // a sentence of up to about fifteen characters
+constexpr int kSentenceReadingPx = 22;
+constexpr int kSmallestPx = 12;
+
+// `font` at the largest size up to its own at which `text` fits `width`.
+QFont fitted(QFont font, const QString& text, int width) {
+    while (font.pixelSize() > kSmallestPx && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+// One line centred in `line`, with the characters [markStart, markStart +
+// markLength) in the mark colour on a pale band and underlined.
+void drawLine(QPainter& p, const QRect& line, const QString& text, const QFont& font, qsizetype markStart,
+              qsizetype markLength) {
+    p.setFont(font);
+    const QFontMetrics m(font);
+    int x = line.left() + (line.width() - m.horizontalAdvance(text)) / 2;
+    const int baseline = line.top() + (line.height() - m.height()) / 2 + m.ascent();
+    const QString parts[3] = {text.left(markStart < 0 ? text.size() : markStart),
+                              markStart < 0 ? QString() : text.mid(markStart, markLength),
+                              markStart < 0 ? QString() : text.mid(markStart + markLength)};
+    for (int i = 0; i < 3; ++i) {
+        const int w = m.horizontalAdvance(parts[i]);
+        if (i == 1 && !parts[i].isEmpty()) {
+            p.fillRect(QRect(x - 2, baseline - m.ascent(), w + 4, m.height()), QColor(0xFF, 0xE8, 0xC8));
+            p.fillRect(QRect(x, baseline + m.descent() - 3, w, 3), bandMarkColour());
+            p.setPen(bandMarkColour().darker(130));
+        } else {
+            p.setPen(palette::Ink);
+        }
+        p.drawText(x, baseline, parts[i]);
+        x += w;
+    }
+}
+
+}  // namespace
+
+QColor bandMarkColour() {
+    return palette::Orange;
+}
+
+JapaneseBandView::JapaneseBandView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+bool JapaneseBandView::setContent(const BandContent& content) {
+    if (content == content_) return false;
+    content_ = content;
+    setVisible(!content_.isEmpty());
+    update();
+    return true;
+}
+
+void JapaneseBandView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintJapaneseBand(p, rect(), content_);
+}
+
+void paintJapaneseBand(QPainter& p, const QRect& area, const BandContent& content) {
+    if (content.isEmpty()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // The paper panel of the art direction: ink outline, round corners and a
+    // soft shadow.
+    const QRectF panel = QRectF(area).adjusted(1, 1, -1, -3);
+    QPainterPath path;
+    path.addRoundedRect(panel, 8, 8);
+    p.fillPath(path.translated(0, 2), QColor(0, 0, 0, 40));
+    p.fillPath(path, palette::Paper);
+    p.setPen(QPen(palette::Ink, 2));
+    p.drawPath(path);
+    const QRect inner = area.adjusted(kPadding, 8, -kPadding, -10);
+    if (content.sentence) {
+        const QFont big = fitted(japaneseFont(kSentencePx, true), content.written, inner.width());
+        const QFont small = fitted(japaneseFont(kSentenceReadingPx), content.reading, inner.width());
+        const int readingHeight = QFontMetrics(small).height();
+        drawLine(p, inner.adjusted(0, 0, 0, -readingHeight - 8), content.written, big, content.markStart,
+                 content.markLength);
+        drawLine(p, QRect(inner.left(), inner.bottom() - readingHeight - 4, inner.width(), readingHeight),
+                 content.reading, small, content.readingMarkStart, content.readingMarkLength);
+    } else {
+        const QFont small = fitted(japaneseFont(kWordReadingPx), content.reading, inner.width());
+        const QFont big = fitted(japaneseFont(kWordPx, true), content.written, inner.width());
+        const int readingHeight = QFontMetrics(small).height();
+        // A word written in kana alone (ボタン) needs no reading over it.
+        if (content.reading != content.written)
+            drawLine(p, QRect(inner.left(), inner.top(), inner.width(), readingHeight), content.reading, small, -1, 0);
+        drawLine(p, inner.adjusted(0, readingHeight, 0, 0), content.written, big, -1, 0);
+    }
+    p.restore();
+}
+
+}  // namespace quenor
