@@ -12,7 +12,7 @@ PACKAGES=(
   espeak-ng sox libsox-fmt-all
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox xdotool imagemagick poppler-utils
-  fonts-noto-cjk fonts-dejavu-core
+  fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
   libsodium-dev libcpp-httplib-dev
   libsqlite3-dev libpqxx-dev postgresql wrk curl
   desktop-file-utils appstream lintian

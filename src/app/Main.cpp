@@ -47,25 +47,26 @@ void defineScreens() {
     defineScreen<FrmMsg>("frmMsg");
 }
 
-void Main() {
+bool Main() {
     auto& screens = ScreenRegistry::instance();
     giLevel = 1;
     platform().random->seed(quint32(QDateTime::currentMSecsSinceEpoch()));
     if (!mbCheckSoundDevice()) {
         gzUnloadAll();
-        return;
+        return false;
     }
     mzReadRomajiSetting();
     screens.load(QStringLiteral("frmWait"));
     if (!screens.load(QStringLiteral("frmMenu"))->Loaded() || !screens.load(QStringLiteral("frmType"))->Loaded()) {
         gzUnloadAll();
-        return;
+        return false;
     }
     Screen* name = screens.load(QStringLiteral("frmName"));
     gzCenterForm(*name);
     name->show();
     name->repaint();
     screens.unload(QStringLiteral("frmWait"));
+    return true;
 }
 
 }  // namespace quenor

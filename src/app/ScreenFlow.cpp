@@ -33,6 +33,9 @@ bool ScreenFlow::startRun() {
 }
 
 void ScreenFlow::showResult(ResultReturn back) {
+    // The result screen reads the newest run when it loads; one that is
+    // still loaded would show an older run, so it is loaded afresh.
+    screens().unload(QStringLiteral("frmResult"));
     auto* result = screens().form<FrmResult>(QStringLiteral("frmResult"));
     result->show();
     result->setFlgForm(back == ResultReturn::Menu ? QStringLiteral("Menu") : QStringLiteral("Name"));

@@ -1,7 +1,9 @@
 // The composition root: the one place where real devices meet the ports.
 #include "app/Main.h"
 #include "app/ProductionPorts.h"
+#include "app/QtJapanese.h"
 #include "app/StartDatabase.h"
+#include "app/TerminationSignals.h"
 #include "core/Database.h"
 #include "core/Platform.h"
 #include "core/ui/QtMessageBox.h"
@@ -41,6 +43,14 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenor Typing"));
+    const auto qtJapanese = quenor::installQtJapanese();
+    // A desktop logout, `kill` or Ctrl+C close the game as the user would;
+    // leaving every event loop also ends a message box that is still open
+    // (during start-up there may be no screen yet to unload).
+    const quenor::TerminationSignals endOnSignals([] {
+        quenor::gzUnloadAll();
+        QCoreApplication::exit(0);
+    });
 
     quenor::QtMessageBox messages;
     quenor::ThreadSleep sleep;
@@ -68,8 +78,13 @@ int main(int argc, char* argv[]) {
     auto& screens = quenor::ScreenRegistry::instance();
     screens.setProgramEndHandler([] { QCoreApplication::exit(0); });
     quenor::defineScreens();
-    quenor::Main();
+    if (!quenor::Main()) {
+        screens.reset();
+        quenor::releaseDatabase();
+        return 1;
+    }
     const int rc = screens.programEnded() ? 0 : QApplication::exec();
     screens.reset();
+    quenor::releaseDatabase();
     return rc;
 }

@@ -193,7 +193,7 @@ FrmPic::FrmPic() : Screen(QStringLiteral("frmPic"), QStringLiteral("lblWrdOK"), 
         l->move(px(h.left), px(h.top));
     }
     for (const Value& v : Values) {
-        auto* l = new QLabel(picBase0_);
+        auto* l = new FitLabel(picBase0_);
         l->setObjectName(QString::fromLatin1(v.name));
         l->setFont(sheetFont(v.points, v.bold));
         l->setStyleSheet(QStringLiteral("color: black; background: transparent;"));

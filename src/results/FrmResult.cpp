@@ -135,7 +135,7 @@ void FrmResult::buildControls() {
 }
 
 QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx) {
-    auto* l = new QLabel(this);
+    auto* l = new FitLabel(this);
     l->setObjectName(resultLabelName(label));
     l->setGeometry(place);
     l->setAlignment(align);

@@ -223,22 +223,30 @@ void GraphPictures::mzDrawPoints(const GraphRuns& runs) {
             painters[i - 1].setRenderHint(QPainter::Antialiasing);
             painters[i - 1].setPen(Qt::NoPen);
         }
-        for (int k = s.iStart; k <= last; ++k) {
-            if (k == 0) continue;
-            mzPlotRun(painters, qint16(k - s.iStart), qint16(s.iMax - s.iStart), s.iDot, data[size_t(k)]);
+        // Dark rims first, every colour on top: each level's dot stands out
+        // from the light panel (white, yellow, light green), and close dots
+        // still show their colours.
+        for (const bool rim : {true, false}) {
+            for (int k = s.iStart; k <= last; ++k) {
+                if (k == 0) continue;
+                mzPlotRun(painters, qint16(k - s.iStart), qint16(s.iMax - s.iStart), s.iDot, data[size_t(k)], rim);
+            }
         }
     }
 }
 
-void GraphPictures::mzPlotRun(std::array<QPainter, 4>& painters, qint16 p, qint16 r, qint16 d, const typGraphData& t) {
-    const QColor colour = graphDotColour(t.LEV);
+void GraphPictures::mzPlotRun(std::array<QPainter, 4>& painters, qint16 p, qint16 r, qint16 d, const typGraphData& t,
+                              bool rim) {
+    const QColor colour = rim ? QColor(0x22, 0x31, 0x3F) : graphDotColour(t.LEV);
+    const double diameter = rim ? d + 2.0 : double(d);
     const int x = graphDotX(p, r);
     for (int i = 1; i <= 4; ++i) {
         const int y = graphDotY(graphValue(t, i), graphFullScale(i));
         QPainter& painter = painters[size_t(i - 1)];
         painter.setBrush(colour);
-        // A round dot of diameter d centred on the pixel (x, y).
-        painter.drawEllipse(QPointF(x + 0.5, y + 0.5), d / 2.0, d / 2.0);
+        // A round dot of diameter d (its rim one pixel wider all round)
+        // centred on the pixel (x, y).
+        painter.drawEllipse(QPointF(x + 0.5, y + 0.5), diameter / 2.0, diameter / 2.0);
     }
 }
 

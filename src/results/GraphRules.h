@@ -88,8 +88,10 @@ private:
     void mzDrawXScale();
     void mzDrawYScale();
     void mzDrawPoints(const GraphRuns& runs);
-    // One run's dot on each of the mode's four graphs.
-    static void mzPlotRun(std::array<QPainter, 4>& painters, qint16 p, qint16 r, qint16 d, const typGraphData& t);
+    // One run's dot on each of the mode's four graphs: its dark rim, or its
+    // colour on top.
+    static void mzPlotRun(std::array<QPainter, 4>& painters, qint16 p, qint16 r, qint16 d, const typGraphData& t,
+                          bool rim);
 
     QImage axes_;
     std::array<QImage, 12> pictures_;

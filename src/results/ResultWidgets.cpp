@@ -3,9 +3,11 @@
 #include "core/ui/Artwork.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace quenor {
@@ -27,11 +29,20 @@ void paintFace(QPainter& p, const QRect& area, QColor fill, const QString& text,
     p.drawText(face, Qt::AlignCenter, text);
 }
 
+// The keyboard focus: a red ring round the control.
+void paintFocusRing(QPainter& p, const QRect& area) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xE6, 0x39, 0x46), 3));
+    p.drawRoundedRect(QRectF(area).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+}
+
 }  // namespace
 
 ArtButton::ArtButton(const QString& text, const QString& artwork, QColor hue, QWidget* parent)
     : QPushButton(text, parent), face_(screenArtwork(artwork)), hue_(hue) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoDefault(true);  // Enter presses the focused button as Space does
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -40,9 +51,51 @@ void ArtButton::paintEvent(QPaintEvent*) {
     if (!face_.isNull()) {
         if (!isEnabled()) p.setOpacity(0.45);
         p.drawImage(rect().translated(0, isDown() ? 1 : 0), face_);
+    } else {
+        paintFace(p, rect().translated(0, isDown() ? 1 : 0), hue_, text(), !isEnabled(), 16);
+    }
+    if (hasFocus()) paintFocusRing(p, rect());
+}
+
+FitLabel::FitLabel(QWidget* parent) : QLabel(parent) {}
+
+QFont FitLabel::fittedFont() const {
+    QFont f = font();
+    const int room = contentsRect().width() - 2 * margin();
+    const bool pixels = f.pixelSize() > 0;
+    for (;;) {
+        if (QFontMetrics(f).horizontalAdvance(text()) <= room) break;
+        if (pixels) {
+            if (f.pixelSize() <= 6) break;
+            f.setPixelSize(f.pixelSize() - 1);
+        } else {
+            if (f.pointSizeF() <= 4.5) break;
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        }
+    }
+    return f;
+}
+
+void FitLabel::paintEvent(QPaintEvent* e) {
+    const QFont fitted = fittedFont();
+    if (fitted == font()) {
+        QLabel::paintEvent(e);
         return;
     }
-    paintFace(p, rect().translated(0, isDown() ? 1 : 0), hue_, text(), !isEnabled(), 16);
+    QPainter p(this);
+    p.setFont(fitted);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&p, area, int(alignment()), palette(), isEnabled(), text(), foregroundRole());
+}
+
+void ArtButton::keyPressEvent(QKeyEvent* e) {
+    // Up and Down belong to the screen (they step through the history); a
+    // button would move the focus with them.
+    if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+        e->ignore();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
 }
 
 UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent) {
@@ -69,7 +122,17 @@ TwoStateButton::TwoStateButton(int index, const QString& text, const QString& ar
       text_(text),
       face_(screenArtwork(artwork)),
       pressedFace_(screenArtwork(artwork + QStringLiteral("_down"))) {
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+}
+
+void TwoStateButton::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() == Qt::NoModifier &&
+        (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        emit clicked(index_);
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TwoStateButton::setPressed(bool pressed) {
@@ -86,14 +149,13 @@ void TwoStateButton::paintEvent(QPaintEvent*) {
     const QRect area = rect().translated(0, pressed_ ? 2 : 0);
     if (pressed_ && !pressedFace_.isNull()) {
         p.drawImage(rect(), pressedFace_);
-        return;
-    }
-    if (!face_.isNull()) {
+    } else if (!face_.isNull()) {
         p.drawImage(area, face_);
         if (pressed_) p.fillRect(rect(), QColor(0x22, 0x31, 0x3F, 70));
-        return;
+    } else {
+        paintFace(p, area, pressed_ ? palette::Orange : palette::Pond, text_, false, 15);
     }
-    paintFace(p, area, pressed_ ? palette::Orange : palette::Pond, text_, false, 15);
+    if (hasFocus()) paintFocusRing(p, rect());
 }
 
 ArtPicture::ArtPicture(const QString& text, const QString& artwork, QColor hue, QWidget* parent)

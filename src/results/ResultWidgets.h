@@ -2,13 +2,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
 namespace quenor {
 
 // A button with a picture face from pic/ui/<artwork>.png, or a painted face
-// in the button's hue when the picture is missing. Keys go to the screen.
+// in the button's hue when the picture is missing. Tab reaches it, Space and
+// Enter press it; other keys go on to the screen.
 class ArtButton : public QPushButton {
     Q_OBJECT
 public:
@@ -16,10 +18,25 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QImage face_;
     QColor hue_;
+};
+
+// A label whose text always shows in full: a text wider than the box (a
+// run number from 10000, a count like "1200(1187)", a wider fallback face)
+// is drawn in a font shrunk until it fits.
+class FitLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit FitLabel(QWidget* parent);
+    // The font the text is drawn in.
+    QFont fittedFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // The up-down (spin) control: an up arrow and a down arrow.
@@ -39,8 +56,8 @@ private:
     QPushButton* down_;
 };
 
-// The flat two-state picture button: a click reports its index; the
-// pressed state shows the current choice.
+// The flat two-state picture button: a click (or Space/Enter when it has the
+// focus) reports its index; the pressed state shows the current choice.
 class TwoStateButton : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +72,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int index_;

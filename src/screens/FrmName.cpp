@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace quenor {
@@ -26,7 +27,12 @@ constexpr int ClickPauseMs = 500;
 const QString FocusFrame = QStringLiteral(
     "QComboBox, QLineEdit { border: 2px solid #9AA5B1; border-radius: 4px; padding: 2px 8px; background: white; }"
     "QComboBox:focus, QLineEdit:focus { border: 2px solid #E63946; }"
-    "QComboBox:disabled, QLineEdit:disabled { background: #EEF1F4; color: #9AA5B1; }");
+    "QComboBox:disabled, QLineEdit:disabled { background: #EEF1F4; color: #9AA5B1; }"
+    // The open list: dark names on white, the highlighted one white on blue.
+    "QComboBox QAbstractItemView { background: white; color: #22313F; border: 2px solid #9AA5B1;"
+    " selection-background-color: #2E6DB4; selection-color: white; outline: none; }"
+    "QComboBox QAbstractItemView::item { color: #22313F; background: white; min-height: 32px; }"
+    "QComboBox QAbstractItemView::item:selected { color: white; background: #2E6DB4; }");
 }  // namespace
 
 FrmName::FrmName() : Screen(QStringLiteral("frmName"), QStringLiteral("ユーザー選択"), QSize(800, 600)) {
@@ -42,6 +48,9 @@ void FrmName::buildControls() {
     cbxName->setEditable(false);
     cbxName->setFont(japaneseFont(20));
     cbxName->setStyleSheet(FocusFrame);
+    // The rows of the open list are drawn as list items (with the colours
+    // below), not as menu entries that take the box's white background.
+    cbxName->setItemDelegate(new QStyledItemDelegate(cbxName));
     cbxName->setGeometry(90, 148, 430, 44);
     cmdEnter = new PictureButton(QStringLiteral("btn_select"), QStringLiteral("SELECT"), ButtonRole::Go, this);
     cmdEnter->setObjectName(QStringLiteral("cmdEnter"));

@@ -15,6 +15,7 @@
 #include "submission/cHttp.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -46,9 +47,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& face, 
     button->setFont(japaneseFont(16, true));
     button->setGeometry(where);
     button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(true);  // Enter presses the focused button
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: 2px solid #22313F;"
                                          " border-radius: 8px; }"
-                                         "QPushButton:pressed { padding-top: 2px; }")
+                                         "QPushButton:pressed { padding-top: 2px; }"
+                                         "QPushButton:focus { border: 3px solid #E63946; }")
                               .arg(QLatin1String(colour)));
     return button;
 }
@@ -94,7 +97,8 @@ FrmSend::FrmSend()
         cmdSend_->setIconSize(cmdSend_->size());
         cmdSend_->setStyleSheet(
             QStringLiteral("QPushButton { border: none; background: transparent; }"
-                           "QPushButton:pressed { padding-top: 2px; }"));
+                           "QPushButton:pressed { padding-top: 2px; }"
+                           "QPushButton:focus { border: 3px solid #E63946; border-radius: 8px; }"));
     }
     cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("キャンセル"), "#6B7F99", QRect(266, 172, 110, 40));
     label4_ = makeLabel(this, QStringLiteral("ユーザー登録されていない方は、先に登録してください。"),
@@ -163,6 +167,15 @@ QString FrmSend::resultUserName() const {
 void FrmSend::cmdSendClick() {
     client_ = std::make_unique<cHttp>();
     if (!mbInputCheck()) return;
+    // The results are found by the shown user's name; without one (a failed
+    // step through the history clears the result screen) nothing can be
+    // sent, and saying 送信完了 would be false.
+    if (gbIsBlank(resultUserName())) {
+        giMsgBox(sendtext::NoUserName, msgkind::Warning, sendtext::Title);
+        client_.reset();
+        ScreenRegistry::instance().unload(this);
+        return;
+    }
 
     bool cursorBusy = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -187,6 +200,20 @@ void FrmSend::cmdSendClick() {
     ScreenRegistry::instance().unload(QStringLiteral("frmSending"));
     client_.reset();
     ScreenRegistry::instance().unload(this);
+}
+
+void FrmSend::keyPressEvent(QKeyEvent* e) {
+    // As in a dialog: Enter sends (a focused button takes its own Enter
+    // first), Esc cancels.
+    if (e->key() == Qt::Key_Escape) {
+        cmdCancel_->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        cmdSend_->click();
+        return;
+    }
+    Screen::keyPressEvent(e);
 }
 
 void FrmSend::cmdCancelClick() {

@@ -34,6 +34,7 @@ public:
 protected:
     bool formLoad() override;
     bool endsProgramWhenClosedByUser() const override { return false; }
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void mzInitForm();

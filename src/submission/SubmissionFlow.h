@@ -29,6 +29,7 @@ inline const QString Done = QStringLiteral("送信完了しました。");
 inline const QString AskRanking = QStringLiteral("ランキングを見ますか？");
 inline const QString NoUserId = QStringLiteral("ユーザーIDを入力してください");
 inline const QString NoPassword = QStringLiteral("パスワードを入力してください");
+inline const QString NoUserName = QStringLiteral("ユーザー名がないため、送信する成績はありません。");
 }  // namespace sendtext
 
 // Every request of one submission ends within this time, together.

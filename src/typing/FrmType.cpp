@@ -14,6 +14,7 @@
 #include "problems/TextLayout.h"
 #include "typing/JapaneseBandView.h"
 #include "typing/KeyGuideView.h"
+#include "typing/TypeJudge.h"
 #include "typing/TypeTextView.h"
 
 #include <QFileInfo>
@@ -242,24 +243,18 @@ void FrmType::keyPressEvent(QKeyEvent* e) {
 
 void FrmType::Form_KeyPress(QKeyEvent* e) {
     e->accept();
-    switch (e->key()) {
-        case Qt::Key_Escape:  // the end button is the screen's cancel button
-            cmdEnd_Click();
-            return;
-        case Qt::Key_Backspace:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return;  // never judged: there is no way back and no line end to type
-        default:
-            break;
+    // Keys typed during the blocking pauses at the end of a run arrive only
+    // afterwards, when the screen may already be hidden: outside a run they
+    // are ignored, Esc included.
+    if (isHidden() || !(run_->mbReady || run_->mbRunning)) return;
+    if (e->key() == Qt::Key_Escape) {  // the end button is the screen's cancel button
+        cmdEnd_Click();
+        return;
     }
-    for (const QChar c : e->text()) {
-        const ushort code = c.unicode();
-        if (code == 8 || code == 9 || code == 13 || code == 27) continue;
-        run_->Form_KeyPress(c);
-    }
+    // Alt and Ctrl combinations are commands, never typed text.
+    if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return;
+    for (const QChar c : e->text())
+        if (isTypedCharacter(c)) run_->Form_KeyPress(c);
 }
 
 void FrmType::cmdGo_Click() {

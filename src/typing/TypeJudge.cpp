@@ -17,6 +17,11 @@ QString charAt(const QString& text, qint32 pos1) {
 
 }  // namespace
 
+bool isTypedCharacter(QChar c) {
+    const char16_t code = c.unicode();
+    return code >= 0x20 && code != 0x7F;
+}
+
 bool mbKeyJudge(const QString& lsChar, QChar vKey, qint16& riResult) {
     if (lsChar.isEmpty()) {
         giMsgBox(QStringLiteral("Error in:mzInKeyCheck lsChar=空文字"));

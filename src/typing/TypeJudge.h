@@ -15,6 +15,10 @@ enum Rireki : qint16 {
     RirekiSurplus = 3,    // a further wrong key on the same character
 };
 
+// A key's character is typed text only when it is printable: control
+// characters (below U+0020, and Delete, which arrives as U+007F) never are.
+bool isTypedCharacter(QChar c);
+
 // Compares the typed character with the expected one exactly (case and width
 // matter). riResult 0 right, 1 wrong. An empty expected character (past the
 // end of the text) shows a box, gives 0 and returns false.

@@ -121,6 +121,7 @@ void TypeRun::mzInitDisp() {
 }
 
 void TypeRun::Form_KeyPress(QChar key) {
+    if (!isTypedCharacter(key)) return;
     if (mbReady) {  // the run and its clock start with this key
         mbReady = false;
         mbRunning = true;

@@ -116,7 +116,7 @@ protected:
 };
 
 TEST_F(StartUpTest, ShowsTheUserScreenWithMenuAndTypingLoadedHidden) {
-    Main();
+    EXPECT_TRUE(Main());
     EXPECT_EQ(giLevel, 1);
     EXPECT_EQ(fake.random.seeds.size(), 1);
     EXPECT_EQ(loadedNames(),
@@ -132,7 +132,7 @@ TEST_F(StartUpTest, ShowsTheUserScreenWithMenuAndTypingLoadedHidden) {
 TEST_F(StartUpTest, ADatabaseFailureEndsTheProgramBeforeAnyScreen) {
     releaseDatabase();
     QFile::remove(folder.file(QStringLiteral("typDB.db")));
-    Main();
+    EXPECT_FALSE(Main());
     EXPECT_TRUE(screens.programEnded());
     EXPECT_TRUE(screens.loadedScreens().isEmpty());
     ASSERT_EQ(fake.messages.shown.size(), 1);
@@ -141,7 +141,7 @@ TEST_F(StartUpTest, ADatabaseFailureEndsTheProgramBeforeAnyScreen) {
 
 TEST_F(StartUpTest, AScreenThatFailsToLoadEndsTheProgram) {
     screens.define(QStringLiteral("frmMenu"), [] { return new FailingScreen(); });
-    Main();
+    EXPECT_FALSE(Main());
     EXPECT_TRUE(screens.programEnded());
     EXPECT_TRUE(screens.loadedScreens().isEmpty());
 }

@@ -106,6 +106,49 @@ protected:
     FrmResult* result = nullptr;
 };
 
+TEST_F(FrmSendEndToEnd, EnterSendsEscCancelsAndAFocusedButtonTakesItsOwnEnter) {
+    // Enter in a box sends.
+    FrmSend* send = openSend();
+    type(send->txtUserID(), QStringLiteral("taro"));
+    type(send->txtPassword(), QStringLiteral("pw"));
+    fake.messages.answerNext(vbNo);
+    QTest::keyClick(send->txtPassword(), Qt::Key_Return);
+    EXPECT_EQ(server.bodies().size(), 3);
+    EXPECT_EQ(screens.find(QStringLiteral("frmSend")), nullptr);
+
+    // Esc cancels, and so does Enter on the focused cancel button.
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Esc" : "Enter on cancel");
+        send = openSend();
+        type(send->txtUserID(), QStringLiteral("taro"));
+        type(send->txtPassword(), QStringLiteral("pw"));
+        if (escape) {
+            QTest::keyClick(send->txtUserID(), Qt::Key_Escape);
+        } else {
+            send->cmdCancel()->setFocus();
+            QTest::keyClick(send->cmdCancel(), Qt::Key_Return);
+        }
+        EXPECT_EQ(screens.find(QStringLiteral("frmSend")), nullptr);
+        EXPECT_EQ(server.bodies().size(), 3);  // nothing more was sent
+        EXPECT_FALSE(screens.programEnded());
+    }
+}
+
+TEST_F(FrmSendEndToEnd, WithoutAUserNameNothingIsSentAndTheUserIsToldSo) {
+    // A failed step through the history leaves the result screen without a name.
+    result->lblName()->clear();
+    FrmSend* send = openSend();
+    type(send->txtUserID(), QStringLiteral("taro"));
+    type(send->txtPassword(), QStringLiteral("pw"));
+    QTest::mouseClick(send->cmdSend(), Qt::LeftButton);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("ユーザー名がないため、送信する成績はありません。")});
+    ASSERT_EQ(fake.messages.shown.size(), 1);
+    EXPECT_EQ(fake.messages.shown[0].title, QStringLiteral("Quenor Typing"));
+    EXPECT_EQ(screens.find(QStringLiteral("frmSend")), nullptr);
+    EXPECT_EQ(screens.find(QStringLiteral("frmResult")), result);
+}
+
 }  // namespace
 
 TEST_F(FrmSendEndToEnd, SendingPostsEveryBestResultInOrderThenOffersTheRankingAndReturnsToTheResults) {

@@ -2,6 +2,7 @@
 // typed into the typing screen, the run ends, its row is stored and the
 // next screen comes up.
 #include "app/Main.h"
+#include "core/Database.h"
 #include "core/GlobalState.h"
 #include "core/Lookup.h"
 #include "core/ui/PictureBox.h"
@@ -13,6 +14,8 @@
 #include "typing/TypPictures.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -125,6 +128,39 @@ TEST_F(TypingEndToEnd, ARunPastItsLimitTimesOutOnTheTimerAndStoresTimeOut) {
     auto* result = static_cast<FrmResult*>(screens.find(QStringLiteral("frmResult")));
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->isVisible());
+}
+
+TEST_F(TypingEndToEnd, AnEscapeTypedDuringTheEndPauseIsIgnoredAndEachRunShowsItsOwnResult) {
+    // The result screen shows runs of registered users.
+    Connection::open().execute(QStringLiteral("INSERT INTO T20_名前 ([User-ID], 名前) VALUES (4, 'はな')"));
+    // Esc pressed while the end-of-run pause blocks arrives only after the
+    // hand-over, at the hidden typing screen.
+    fake.sleep.onSleep = [this](qint32 ms) {
+        if (ms == 2500)
+            QCoreApplication::postEvent(type->picKael(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
+                                                                       QStringLiteral("\x1b")));
+    };
+    QTest::keyClicks(type->picKael(), type->run().msMondai);
+    QCoreApplication::processEvents();
+
+    auto* result = static_cast<FrmResult*>(screens.find(QStringLiteral("frmResult")));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_FALSE(type->isVisible());
+    const Screen* menu = screens.find(QStringLiteral("frmMenu"));
+    EXPECT_TRUE(menu == nullptr || !menu->isVisible());
+    EXPECT_EQ(result->valueLabel(ResultLabel::lblNum)->text(), QStringLiteral("3"));
+
+    // The next run (entered while that result screen is still loaded) shows
+    // itself, not the run before.
+    ASSERT_TRUE(type->FormIni());
+    QTest::keyClicks(type->picKael(), type->run().msMondai);
+    QCoreApplication::processEvents();
+    result = static_cast<FrmResult*>(screens.find(QStringLiteral("frmResult")));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_EQ(result->valueLabel(ResultLabel::lblNum)->text(), QStringLiteral("4"));
+    EXPECT_EQ(fake.sleep.pauses, (QList<qint32>{2500, 2500}));
 }
 
 }  // namespace

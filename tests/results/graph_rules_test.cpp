@@ -1,8 +1,14 @@
 #include "core/AppError.h"
 #include "core/Database.h"
 #include "results/GraphRules.h"
+#include "support/TestProgram.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace quenor;
 
@@ -143,6 +149,44 @@ TEST(GraphPicturesImage, DotsAndTicksLandOnTheirPixels) {
     // The words' dots are not on the random graph, nor on the text graph.
     EXPECT_NE(rgb(random, 170, 185), 0x0000FFu);
     EXPECT_EQ(rgb(pictures.picture(3, 1), 170, 185), rgb(pictures.axes(), 170, 185));
+}
+
+// WCAG contrast ratio of two colours (1 = the same, 21 = black on white).
+double contrast(QRgb a, QRgb b) {
+    auto luminance = [](QRgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(GraphPicturesImage, EveryLevelsDotStandsOutFromThePanel) {
+    // One word run per level, on the plain panel and on the program's panel
+    // picture; each dot must have pixels that read clearly against the panel.
+    GraphRuns runs;
+    for (qint16 level = 1; level <= 10; ++level)
+        runs.mtWord.push_back({level, 8.0f * level, 8.0f * level, 0.8f * level, 8.0f * level});
+    const QImage panel(QDir(test::builtProgramFolder()).filePath(QStringLiteral("pic/ui/graph_panel.png")));
+    ASSERT_FALSE(panel.isNull());
+    for (const QImage& background : {QImage(), panel}) {
+        const GraphPictures pictures(background, runs);
+        const typGraphScale& s = pictures.scale(2);
+        const QImage& wpm = pictures.picture(2, 1);
+        for (qint16 level = 1; level <= 10; ++level) {
+            SCOPED_TRACE(level);
+            const int x = graphDotX(level, qint16(s.iMax - s.iStart));
+            const int y = graphDotY(8.0f * level, graphFullScale(1));
+            double best = 1.0;
+            for (int dy = -s.iDot / 2; dy <= s.iDot / 2; ++dy)
+                for (int dx = -s.iDot / 2; dx <= s.iDot / 2; ++dx)
+                    best = std::max(best, contrast(wpm.pixel(x + dx, y + dy), pictures.axes().pixel(x + dx, y + dy)));
+            EXPECT_GE(best, 3.0);
+        }
+    }
 }
 
 TEST(GraphPicturesImage, FromThreeHundredRunsTheOldestAreNotDrawn) {

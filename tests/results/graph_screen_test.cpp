@@ -93,6 +93,32 @@ TEST_F(GraphScreenTest, ModeAndMeasureButtonsCopyTheChosenGraphWithAClick) {
     EXPECT_TRUE(fake.sleep.pauses.isEmpty());
 }
 
+TEST_F(GraphScreenTest, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
+    FrmGraph* graph = open(3);
+    QApplication::setActiveWindow(graph);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
+    QList<QWidget*> reached;
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : graph, Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(reached.contains(graph->xShGraphMode(k))) << "mode " << k;
+    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(reached.contains(graph->xShGraphItem(k))) << "item " << k;
+    EXPECT_TRUE(reached.contains(graph->findChild<QWidget*>(QStringLiteral("cmdEnd"))));
+
+    graph->xShGraphMode(1)->setFocus();
+    QTest::keyClick(graph->xShGraphMode(1), Qt::Key_Space);
+    EXPECT_EQ(graph->GraphMode(), 1);
+    graph->xShGraphItem(3)->setFocus();
+    QTest::keyClick(graph->xShGraphItem(3), Qt::Key_Return);
+    EXPECT_EQ(graph->GraphItem(), 3);
+    EXPECT_EQ(graph->picGraph()->picture(), graph->pictures()->picture(1, 3));
+    auto* back = graph->findChild<QPushButton*>(QStringLiteral("cmdEnd"));
+    back->setFocus();
+    QTest::keyClick(back, Qt::Key_Enter);
+    EXPECT_EQ(screens.find(QStringLiteral("frmGraph")), nullptr);
+}
+
 TEST_F(GraphScreenTest, ThePressedButtonStaysPressedAndMakesNoSound) {
     FrmGraph* graph = open(1);
     QTest::mouseClick(graph->xShGraphMode(1), Qt::LeftButton);

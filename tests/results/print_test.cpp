@@ -164,6 +164,44 @@ TEST_F(PrintTest, TheSheetCarriesTheLabelsThePictureAndThePraiseLine) {
     }
 }
 
+// Whether a label shows its whole text: there is ink, and none of it on the
+// box's first or last column (a clipped text runs over the edge).
+::testing::AssertionResult drawnInFull(QLabel* label) {
+    const QImage shot = label->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) >= 110 || qAlpha(shot.pixel(x, y)) < 128) continue;
+            ++ink;
+            if (x == 0 || x == shot.width() - 1)
+                return ::testing::AssertionFailure() << label->objectName().toStdString() << " \""
+                                                     << label->text().toStdString() << "\" is clipped at x " << x;
+        }
+    if (ink == 0) return ::testing::AssertionFailure() << label->objectName().toStdString() << " shows nothing";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(PrintTest, NoNumberIsClippedOnTheSheetOrOnTheScreen) {
+    test::StoredRun run = runWith("Time Out", 80);
+    run.kaisu = 12345;
+    run.sumChar = 1200;
+    run.typedChar = 1187;
+    FrmResult* r = openWith(run);
+    auto* sheet = screens.form<FrmPic>(QStringLiteral("frmPic"));  // kept loaded to look at it
+    QTest::mouseClick(r->cmdPrint(), Qt::LeftButton);
+    ASSERT_EQ(sheet->sheetLabel(QStringLiteral("lblNum"))->text(), QStringLiteral("12345"));
+    ASSERT_EQ(sheet->sheetLabel(QStringLiteral("lblChrSum"))->text(), QStringLiteral("1200(1187)"));
+    for (const char* name : {"lblNum", "lblChrSum", "lblTotal", "lblYobn"})
+        EXPECT_TRUE(drawnInFull(sheet->sheetLabel(QString::fromLatin1(name))));
+    for (ResultLabel l : {ResultLabel::lblNum, ResultLabel::lblSumChar, ResultLabel::lblSumTime})
+        EXPECT_TRUE(drawnInFull(r->valueLabel(l)));
+    // A number that fits keeps its size.
+    auto* total = qobject_cast<FitLabel*>(sheet->sheetLabel(QStringLiteral("lblTotal")));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->fittedFont(), total->font());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(PrintTest, CancellingTheDialogPrintsNothing) {
     printer.accept = false;
     FrmResult* r = openWith(runWith("clear", 100));

@@ -133,6 +133,36 @@ TEST_F(ResultScreenTest, EscPressesBackAndOtherKeysDoNothing) {
     EXPECT_TRUE(screens.find(QStringLiteral("frmMenu"))->isVisible());
 }
 
+TEST_F(ResultScreenTest, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
+    FrmResult* r = open(QStringLiteral("Menu"));
+    QApplication::setActiveWindow(r);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+    QList<QWidget*> reached;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : r, Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    for (QWidget* button : std::initializer_list<QWidget*>{r->cmdPrint(), r->cmdGraph(), r->cmdSend(), r->cmdEnd()})
+        EXPECT_TRUE(reached.contains(button)) << button->objectName().toStdString();
+
+    // The arrow keys still step through the history with a button focused.
+    r->cmdEnd()->setFocus();
+    QTest::keyClick(r->cmdEnd(), Qt::Key_Down);
+    EXPECT_EQ(text(r, ResultLabel::lblNum), QStringLiteral("2"));
+    // Enter on Graph opens the graph; Space on Back leaves for the menu.
+    r->cmdGraph()->setFocus();
+    QTest::keyClick(r->cmdGraph(), Qt::Key_Return);
+    Screen* graph = screens.find(QStringLiteral("frmGraph"));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isVisible());
+    screens.unload(graph);
+    r->show();
+    r->cmdEnd()->setFocus();
+    QTest::keyClick(r->cmdEnd(), Qt::Key_Space);
+    EXPECT_EQ(screens.find(QStringLiteral("frmResult")), nullptr);
+    EXPECT_TRUE(screens.find(QStringLiteral("frmMenu"))->isVisible());
+}
+
 TEST_F(ResultScreenTest, BackReturnsWhereTheScreenWasOpenedFromAndUnloadsIt) {
     FrmResult* r = open(QStringLiteral("Menu"));
     QTest::mouseClick(r->cmdEnd(), Qt::LeftButton);

@@ -6,9 +6,11 @@
 #include "results/FrmResult.h"
 #include "screens/FrmName.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace quenor;
 
@@ -334,6 +339,65 @@ TEST_F(FrmNameTest, OptionOpensTheSettingsModallyAndTheMusicRestartsAfterwards) 
     const QStringList calls = fake.audio.callsNamed();
     EXPECT_TRUE(calls.contains(QStringLiteral("stop BGM11.mid")));
     EXPECT_EQ(calls.last(), QStringLiteral("play BGM11.mid"));
+}
+
+// How clearly the text of a row reads: the contrast ratio between the row's
+// background (its most frequent colour) and its most distant pixel.
+double rowContrast(const QImage& image, const QRect& row) {
+    QHash<QRgb, int> counts;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) ++counts[image.pixel(x, y) & 0xFFFFFF];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), background = it.key();
+    auto luminance = [](QRgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double a = luminance(background), b = luminance(it.key());
+        best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+    }
+    return best;
+}
+
+TEST_F(FrmNameTest, EveryRowOfTheOpenListReadsClearlyHighlightedOrNot) {
+    addUsers({QStringLiteral("あかね"), QStringLiteral("いつき"), QStringLiteral("うみ")});
+    auto s = loadName();
+    QComboBox* names = list(s);
+    names->setFocus();
+    names->showPopup();
+    QAbstractItemView* view = names->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    auto checkEveryRow = [&](const char* how) {
+        // The popup window as it is shown (its background under the rows).
+        QWidget* popup = view->window();
+        const QImage shot = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect shown(view->viewport()->mapTo(popup, QPoint(0, 0)), view->viewport()->size());
+        for (int row = 0; row < names->count(); ++row) {
+            SCOPED_TRACE(std::string(how) + " row " + std::to_string(row) +
+                         (row == view->currentIndex().row() ? " (highlighted)" : ""));
+            // The row inside its frame, as far as the popup shows it.
+            const QRect r = view->visualRect(view->model()->index(row, 0)).translated(shown.topLeft()) & shown;
+            EXPECT_GE(rowContrast(shot, r.adjusted(6, 4, -6, -4)), 3.0);
+        }
+    };
+    // With the arrow keys, and with the mouse over each row.
+    for (int row = 0; row < names->count(); ++row) {
+        if (row > 0) QTest::keyClick(view, Qt::Key_Down);
+        ASSERT_EQ(view->currentIndex().row(), row);
+        checkEveryRow("arrow keys");
+    }
+    for (int row = 0; row < names->count(); ++row) {
+        QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(row, 0)).center());
+        checkEveryRow("mouse");
+    }
+    names->hidePopup();
 }
 
 }  // namespace

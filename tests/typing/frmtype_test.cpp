@@ -1,4 +1,5 @@
 #include "typing/FrmType.h"
+#include "typing/KeyGuideView.h"
 
 #include "app/Main.h"
 #include "core/GlobalState.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +98,48 @@ TEST_F(FrmTypeTest, TheEntryArmsAProblemAndKeysReachTheRunAsTyped) {
     EXPECT_EQ(type->run().miPos, 2);
     EXPECT_EQ(type->run().miRireki, 2);  // "B" is not "b"
     EXPECT_EQ(type->run().rtc.cells()[1].colour, textColour::Red);
+}
+
+TEST_F(FrmTypeTest, ControlCharactersAndAltOrCtrlCombinationsAreNotTypedText) {
+    // As the keyboard delivers them: Delete as U+007F, Ctrl+letter as a
+    // control character, Alt+letter as the letter with Alt held.
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f")},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")},
+        {"Ctrl+letter with text", Qt::Key_A, Qt::ControlModifier, QStringLiteral("a")},
+        {"Alt+A", Qt::Key_A, Qt::AltModifier, QStringLiteral("a")},
+        {"Escape character without the Esc key", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\x1b")},
+    };
+    FrmType* type = typingScreen();
+    ASSERT_TRUE(type->FormIni());
+    const QImage keyboardBefore = type->picKeyBoad0()->grab().toImage();
+    auto press = [&](const Case& c) {
+        QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        QApplication::sendEvent(type->picKael(), &e);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        press(c);  // as the first key: the run does not start
+        EXPECT_TRUE(type->run().mbReady);
+        EXPECT_FALSE(type->run().mbRunning);
+        EXPECT_EQ(type->picKeyBoad0()->grab().toImage(), keyboardBefore);
+    }
+    QTest::keyClicks(type->picKael(), QStringLiteral("a"));
+    ASSERT_TRUE(type->run().mbRunning);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        press(c);  // during the run: neither a miss nor a key of the record
+        EXPECT_EQ(type->run().miPos, 2);
+        EXPECT_EQ(type->run().mtResult.文字ミス数, 0);
+        EXPECT_EQ(type->run().mtResult.余分Key, 0);
+        EXPECT_EQ(type->run().msPrevKey, QStringLiteral("a"));
+    }
 }
 
 TEST_F(FrmTypeTest, EscapePressesTheEndButtonAndAbandonsTheRun) {

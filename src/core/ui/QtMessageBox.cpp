@@ -10,6 +10,8 @@ namespace quenor {
 int QtMessageBox::show(const QString& prompt, MsgButtons buttons, MsgIcon icon, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
+    // Names and other typed text are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     box.setFont(japaneseFont(14));
     switch (icon) {

@@ -3,8 +3,10 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/ScreenRegistry.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QPainter>
 #include <QWindow>
 
@@ -16,6 +18,11 @@ Screen::Screen(const QString& formName, const QString& caption, QSize pixels, Qt
     setWindowTitle(caption);
     setFixedSize(pixels);
     setFont(japaneseFont(12));
+    // Switching to another program while a message box is open silences the
+    // screen under the box too.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) releaseMessageBoxHold();
+    });
 }
 
 Screen::~Screen() {
@@ -64,9 +71,30 @@ void Screen::userClose() {
 }
 
 bool Screen::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && !unloaded_) formActivate();
-    if (e->type() == QEvent::WindowDeactivate && !unloaded_) formDeactivate();
+    if (e->type() == QEvent::WindowActivate && !unloaded_) {
+        // Back from a message box: the screen never stopped.
+        if (heldUnderMessageBox_) {
+            heldUnderMessageBox_ = false;
+        } else {
+            formActivate();
+        }
+    }
+    if (e->type() == QEvent::WindowDeactivate && !unloaded_) {
+        // A message box over the screen is not leaving it: its music goes
+        // on. The box is already the active window when this arrives.
+        if (qobject_cast<QMessageBox*>(QApplication::activeWindow())) {
+            heldUnderMessageBox_ = true;
+        } else {
+            formDeactivate();
+        }
+    }
     return QWidget::event(e);
+}
+
+void Screen::releaseMessageBoxHold() {
+    if (!heldUnderMessageBox_) return;
+    heldUnderMessageBox_ = false;
+    if (!unloaded_) formDeactivate();
 }
 
 void Screen::closeEvent(QCloseEvent* e) {
@@ -78,6 +106,7 @@ void Screen::closeEvent(QCloseEvent* e) {
 
 void Screen::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    releaseMessageBoxHold();  // hidden behind a box: it has left after all
     if (!e->spontaneous()) leaveModal();
 }
 

@@ -50,11 +50,15 @@ private:
     void runLoad();
     void runUnload();
     void leaveModal();
+    // The screen lost the activation to a message box and kept running; it
+    // rests now after all (hidden, or the user went to another program).
+    void releaseMessageBoxHold();
 
     QString formName_;
     bool loaded_ = false;
     bool unloaded_ = false;
     QEventLoop* modalLoop_ = nullptr;
+    bool heldUnderMessageBox_ = false;
 };
 
 }  // namespace quenor
