@@ -281,12 +281,15 @@ struct HttpServer::Impl {
         const auto it = connections.find(id);
         if (it == connections.end()) return;
         Connection& c = it->second;
-        ::epoll_ctl(epollFd, EPOLL_CTL_DEL, c.fd, nullptr);
-        ::close(c.fd);
-        byFd.erase(c.fd);
+        const int fd = c.fd;
+        ::epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr);
+        byFd.erase(fd);
         if (--perAddress[c.peer] == 0) perAddress.erase(c.peer);
         connections.erase(it);
         --openCount;
+        // Closed last: a peer that sees the end of its connection finds it
+        // already gone from the counts.
+        ::close(fd);
     }
 
     void acceptAll() {

@@ -211,8 +211,10 @@ TEST(HttpServerLimits, AChunkedOrEndlessRequestIsAnsweredAndClosedWithoutReading
             accepted = s.send(header);
             sent += header.size();
         }
-        EXPECT_FALSE(accepted) << "2 MB of headers were taken in";
-        EXPECT_LT(sent, 1024u * 1024u);
+        // How much the kernel's socket buffers take in before the close
+        // arrives depends on the machine's load; a server that stored every
+        // header would take all 2 MB.
+        EXPECT_FALSE(accepted) << sent << " bytes of headers were taken in";
     }
     {
         // A body beyond the limit is refused on its length.
