@@ -353,6 +353,7 @@ struct HttpServer::Impl {
     }
 
     void readFrom(Connection& c) {
+        const std::uint64_t id = c.id;
         char buffer[16 * 1024];
         for (;;) {
             if (c.state != State::Reading) return;
@@ -369,6 +370,8 @@ struct HttpServer::Impl {
             if (c.in.empty()) c.deadline = Clock::now() + limits.requestDeadline;
             c.in.append(buffer, static_cast<std::size_t>(n));
             process(c);
+            // An answer that closes the connection has freed c.
+            if (connections.find(id) == connections.end()) return;
         }
     }
 
