@@ -381,15 +381,17 @@ struct HttpServer::Impl {
         writeTo(c);
     }
 
-    void writeTo(Connection& c) {
+    // Sends what is left of the answer. `op` says how the socket is watched:
+    // EPOLL_CTL_MOD when it is in epoll already (for reading or writing),
+    // EPOLL_CTL_ADD for the first attempt after the work, when it is not.
+    void writeTo(Connection& c, int op = EPOLL_CTL_MOD) {
         while (c.written < c.out.size()) {
             const ssize_t n = ::send(c.fd, c.out.data() + c.written, c.out.size() - c.written, MSG_NOSIGNAL);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                    // Here the socket is watched already (for reading, or for writing).
                     if (!c.watchingWrite) {
-                        watch(c.fd, c.id, EPOLLOUT | EPOLLRDHUP, EPOLL_CTL_MOD);
+                        watch(c.fd, c.id, EPOLLOUT | EPOLLRDHUP, op);
                         c.watchingWrite = true;
                     }
                     return;
@@ -405,7 +407,7 @@ struct HttpServer::Impl {
         c.written = 0;
         c.state = State::Reading;
         c.deadline = Clock::now() + (c.in.empty() ? limits.idleTimeout : limits.requestDeadline);
-        watch(c.fd, c.id, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_MOD);
+        watch(c.fd, c.id, EPOLLIN | EPOLLRDHUP, op);
         c.watchingWrite = false;
         process(c);
         const auto it = connections.find(id);
@@ -429,36 +431,8 @@ struct HttpServer::Impl {
             c.state = State::Writing;
             c.deadline = Clock::now() + limits.writeTimeout;
             // Not in epoll while working: the first write attempt decides.
-            writeFirst(c);
+            writeTo(c, EPOLL_CTL_ADD);
         }
-    }
-
-    void writeFirst(Connection& c) {
-        while (c.written < c.out.size()) {
-            const ssize_t n = ::send(c.fd, c.out.data() + c.written, c.out.size() - c.written, MSG_NOSIGNAL);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                    watch(c.fd, c.id, EPOLLOUT | EPOLLRDHUP, EPOLL_CTL_ADD);
-                    c.watchingWrite = true;
-                    return;
-                }
-                return closeConnection(c.id);
-            }
-            c.written += static_cast<std::size_t>(n);
-        }
-        c.watchingWrite = false;
-        // Not watched yet: writeTo adds it back for reading.
-        if (c.closeAfterWrite) return closeConnection(c.id);
-        const std::uint64_t id = c.id;
-        c.out.clear();
-        c.written = 0;
-        c.state = State::Reading;
-        c.deadline = Clock::now() + (c.in.empty() ? limits.idleTimeout : limits.requestDeadline);
-        watch(c.fd, c.id, EPOLLIN | EPOLLRDHUP, EPOLL_CTL_ADD);
-        process(c);
-        const auto it = connections.find(id);
-        if (it != connections.end() && it->second.state == State::Reading) readFrom(it->second);
     }
 
     void closeExpired() {
