@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace quenor::bench {
@@ -30,8 +31,29 @@ inline QString wrap54(const QString& text) {
     return out;
 }
 
-// Wall and CPU time of each timed key. The CPU time (this thread's) is what
-// the key costs without the waits for a core that a busy machine adds.
+// The wall-clock and thread CPU time of one key. The CPU time is what the key
+// costs without the waits for a core that a busy machine adds.
+struct KeyTime {
+    double wallMicros = 0;
+    double cpuMicros = 0;
+};
+
+template <typename Key>
+KeyTime timeKey(Key&& key) {
+    const auto threadCpuMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMicros();
+    key();
+    const double cpuEnd = threadCpuMicros();
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double, std::micro>(end - start).count(), cpuEnd - cpuStart};
+}
+
+// The times of many keys and their percentiles.
 class KeySamples {
 public:
     explicit KeySamples(size_t expected) {
@@ -44,35 +66,22 @@ public:
         wall_.clear();
         cpu_.clear();
     }
-
-    // Runs `key` and keeps its times when `keep()` says so afterwards.
-    template <typename Key, typename Keep>
-    void time(Key&& key, Keep&& keep) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuMicros();
-        key();
-        const double cpuEnd = threadCpuMicros();
-        const auto end = std::chrono::steady_clock::now();
-        if (!keep()) return;
-        wall_.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        cpu_.push_back(cpuEnd - cpuStart);
+    void add(const KeyTime& t) {
+        wall_.push_back(t.wallMicros);
+        cpu_.push_back(t.cpuMicros);
     }
 
-    void report(benchmark::State& state) const {
-        state.counters["p50_us"] = percentile(wall_, 0.50);
-        state.counters["p99_us"] = percentile(wall_, 0.99);
-        state.counters["max_us"] = percentile(wall_, 1.0);
-        state.counters["cpu_p50_us"] = percentile(cpu_, 0.50);
-        state.counters["cpu_p99_us"] = percentile(cpu_, 0.99);
+    // Counters p50_us, p99_us, max_us, cpu_p50_us, cpu_p99_us, each name
+    // after `prefix`.
+    void report(benchmark::State& state, const std::string& prefix = {}) const {
+        state.counters[prefix + "p50_us"] = percentile(wall_, 0.50);
+        state.counters[prefix + "p99_us"] = percentile(wall_, 0.99);
+        state.counters[prefix + "max_us"] = percentile(wall_, 1.0);
+        state.counters[prefix + "cpu_p50_us"] = percentile(cpu_, 0.50);
+        state.counters[prefix + "cpu_p99_us"] = percentile(cpu_, 0.99);
     }
 
 private:
-    static double threadCpuMicros() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-    }
-
     static double percentile(std::vector<double> v, double p) {
         if (v.empty()) return 0;
         std::sort(v.begin(), v.end());

@@ -115,7 +115,7 @@ void BM_OneKeyWithFreeRomaji(benchmark::State& state) {
             const QChar key = wrong ? QChar(u'#') : typed.at(next);
             const QString before = run.msMondai;
             fake.keyClock.ms += 150;
-            samples.time([&] { run.Form_KeyPress(key); }, [] { return true; });
+            samples.add(bench::timeKey([&] { run.Form_KeyPress(key); }));
             if (!wrong) ++next;
             if (run.msMondai != before) ++respelled;
         }

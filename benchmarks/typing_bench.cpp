@@ -77,8 +77,12 @@ void BM_OneKeyJudgedRecolouredRepainted(benchmark::State& state) {
     PaintCounter paints;
     type->picRtc1()->installEventFilter(&paints);
     bench::KeySamples samples(10000);
+    // The keys that leave the window where it was: a scroll repaints the whole
+    // window, any other key only the cells and keys it changed.
+    bench::KeySamples inPlace(10000);
     for (auto _ : state) {
         samples.clear();
+        inPlace.clear();
         int n = 0;
         while (samples.size() < 10000) {
             TypeRun& run = type->run();
@@ -91,11 +95,16 @@ void BM_OneKeyJudgedRecolouredRepainted(benchmark::State& state) {
             const QChar key = (++n % 10 == 0) ? QChar(u'#') : expected;
             fake.keyClock.ms += 150;
             // The key that clears the run also ends it (menu, pauses): not a key's cost.
-            samples.time([&] { run.Form_KeyPress(key); }, [&] { return run.mbRunning; });
+            const qint16 top = run.rtc.miDispTop();
+            const bench::KeyTime t = bench::timeKey([&] { run.Form_KeyPress(key); });
+            if (!run.mbRunning) continue;
+            samples.add(t);
+            if (run.rtc.miDispTop() == top) inPlace.add(t);
         }
     }
     state.counters["text_paints"] = double(paints.count);
     samples.report(state);
+    inPlace.report(state, "in_place_");
     screens.reset();
 }
 BENCHMARK(BM_OneKeyJudgedRecolouredRepainted)->Iterations(1)->Unit(benchmark::kMillisecond);
