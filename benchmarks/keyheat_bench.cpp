@@ -3,10 +3,10 @@
 #include "ResultFixture.h"
 #include "app/Main.h"
 #include "core/GlobalState.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
 #include "results/KeyHeatView.h"
-#include "results/ResultWidgets.h"
 
 #include <QApplication>
 

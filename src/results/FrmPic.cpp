@@ -122,7 +122,7 @@ protected:
         paintBackground(p);
         // Rules Line1(0..19), light grey, 2 pixels wide.
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 2, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(palette::Rule, 2, Qt::SolidLine, Qt::FlatCap));
         auto rule = [&p](int x1, int x2, int yTwips) { p.drawLine(px(x1), px(yTwips), px(x2), px(yTwips)); };
         for (const Value& v : Values) {
             if (QLatin1String(v.name) == QLatin1String("lblLevel")) continue;
@@ -212,7 +212,7 @@ FrmPic::FrmPic() : Screen(QStringLiteral("frmPic"), QStringLiteral("lblWrdOK"), 
     lblGrate_ = new QLabel(picBase0_);
     lblGrate_->setObjectName(QStringLiteral("lblGrate"));
     lblGrate_->setFont(sheetFont(21.75, true, "ＭＳ ゴシック"));
-    lblGrate_->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
+    lblGrate_->setStyleSheet(paletteStyle(QStringLiteral("color: {SheetGrey}; background: transparent;")));
     lblGrate_->setAlignment(Qt::AlignCenter);
     lblGrate_->setGeometry(twipRect(525, 11115, 8430, 495));
     lblGrate_->hide();

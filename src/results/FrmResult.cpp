@@ -6,7 +6,9 @@
 #include "core/MessageBox.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/UpDownControl.h"
 #include "results/CsvExport.h"
 #include "results/ResultWidgets.h"
 
@@ -23,7 +25,6 @@ namespace quenor {
 namespace {
 
 const QString Click = QStringLiteral("SE4Click.wav");
-const QColor BackHue{0x6C, 0x7A, 0x89};
 const QRect Panel{40, 88, 720, 420};
 const QRect LevelBadge{448, 192, 100, 84};
 
@@ -47,7 +48,7 @@ QLabel* heading(const QString& text, const QRect& place, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(place);
     l->setFont(japaneseFont(16, true));
-    l->setStyleSheet(QStringLiteral("color: #22313F;"));
+    l->setStyleSheet(inkTextStyle());
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
@@ -95,7 +96,7 @@ void FrmResult::buildControls() {
     lblMissKeys_->setGeometry(566, 472, 170, 32);
     lblMissKeys_->setAlignment(Qt::AlignCenter);
     lblMissKeys_->setFont(japaneseFont(18));
-    lblMissKeys_->setStyleSheet(QStringLiteral("color: #E63946;"));
+    lblMissKeys_->setStyleSheet(paletteStyle(QStringLiteral("color: {Red};")));
 
     imgState_[0] = new ArtPicture(QStringLiteral("Perfect!"), QStringLiteral("state_perfect"), palette::Pond, this);
     imgState_[1] = new ArtPicture(QStringLiteral("Time Out"), QStringLiteral("state_timeout"), palette::Red, this);
@@ -104,21 +105,24 @@ void FrmResult::buildControls() {
         imgState_[size_t(i)]->setGeometry(484, 96, 260, 90);
     }
 
-    udcResultNum_ = new UpDownControl(this);
-    udcResultNum_->setObjectName(QStringLiteral("udcResultNum"));
+    // The arrows step through the history as the arrow keys do; the focus
+    // stays where it is.
+    udcResultNum_ = new UpDownControl(QStringLiteral("udcResultNum"), this);
+    udcResultNum_->setFocusable(false);
+    udcResultNum_->setSpacing(0);
     udcResultNum_->setGeometry(572, 240, 44, 44);
-    connect(udcResultNum_, &UpDownControl::upClicked, this, [this] { udcResultNum_Change(true); });
-    connect(udcResultNum_, &UpDownControl::downClicked, this, [this] { udcResultNum_Change(false); });
+    connect(udcResultNum_, &UpDownControl::upClick, this, [this] { udcResultNum_Change(true); });
+    connect(udcResultNum_, &UpDownControl::downClick, this, [this] { udcResultNum_Change(false); });
 
-    cmdPrint_ = new ArtButton(QStringLiteral("Print"), QStringLiteral("btn_print"), palette::Sky.darker(120), this);
-    cmdGraph_ = new ArtButton(QStringLiteral("Graph"), QStringLiteral("btn_graph"), palette::Pond, this);
-    cmdSend_ = new ArtButton(QStringLiteral("いますぐ送る"), QStringLiteral("btn_send"), palette::Orange, this);
-    cmdEnd_ = new ArtButton(QStringLiteral("Back▶"), QStringLiteral("btn_back"), BackHue, this);
+    cmdPrint_ = new PictureButton(QStringLiteral("btn_print"), QStringLiteral("Print"), ButtonRole::Option, this);
+    cmdGraph_ = new PictureButton(QStringLiteral("btn_graph"), QStringLiteral("Graph"), ButtonRole::Option, this);
+    cmdSend_ = new PictureButton(QStringLiteral("btn_send"), QStringLiteral("いますぐ送る"), ButtonRole::Send, this);
+    cmdEnd_ = new PictureButton(QStringLiteral("btn_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
     cmdPrint_->setGeometry(40, 540, 140, 44);
     cmdGraph_->setGeometry(190, 540, 140, 44);
     cmdSend_->setGeometry(340, 540, 140, 44);
     cmdEnd_->setGeometry(620, 540, 140, 44);
-    cmdCsv_ = new ArtButton(QStringLiteral("CSV保存"), QStringLiteral("btn_csv"), palette::Sky.darker(120), this);
+    cmdCsv_ = new PictureButton(QStringLiteral("btn_csv"), QStringLiteral("CSV保存"), ButtonRole::Option, this);
     cmdCsv_->setGeometry(490, 540, 120, 44);
     cmdCsv_->setObjectName(QStringLiteral("cmdCsv"));
     cmdCsv_->setEnabled(false);  // until a run is on display
@@ -140,8 +144,7 @@ QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alig
     l->setGeometry(place);
     l->setAlignment(align);
     l->setFont(japaneseFont(fontPx, label == ResultLabel::lblLevel));
-    l->setStyleSheet(label == ResultLabel::lblLevel ? QStringLiteral("color: white;")
-                                                    : QStringLiteral("color: #22313F;"));
+    l->setStyleSheet(label == ResultLabel::lblLevel ? QStringLiteral("color: white;") : inkTextStyle());
     labels_[size_t(label)] = l;
     return l;
 }
@@ -343,13 +346,7 @@ void FrmResult::paintEvent(QPaintEvent*) {
         p.drawImage(rect(), background);
     } else {
         paintScreenBackground(p, rect(), windowTitle());
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath panel;
-        panel.addRoundedRect(Panel, 8, 8);
-        p.fillPath(panel.translated(0, 2), QColor(0, 0, 0, 40));
-        p.fillPath(panel, palette::Paper);
-        p.setPen(QPen(palette::Ink, 2));
-        p.drawPath(panel);
+        paintPaperPanel(p, Panel);
     }
     // The level badge under lblLevel.
     const QImage badge = screenArtwork(QStringLiteral("badge_level"));
@@ -368,7 +365,7 @@ void FrmResult::paintEvent(QPaintEvent*) {
     }
     // Rules under the values.
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 2));
+    p.setPen(QPen(palette::Rule, 2));
     for (QLabel* l : labels_) {
         if (l == valueLabel(ResultLabel::lblLevel)) continue;
         const QRect g = l->geometry();

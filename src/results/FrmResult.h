@@ -17,7 +17,7 @@ class QTimer;
 
 namespace quenor {
 
-class ArtButton;
+class PictureButton;
 class ArtPicture;
 class UpDownControl;
 
@@ -48,11 +48,11 @@ public:
 
     // The buttons and the up-down control (their clicks are the screen's
     // events).
-    ArtButton* cmdPrint() const { return cmdPrint_; }
-    ArtButton* cmdGraph() const { return cmdGraph_; }
-    ArtButton* cmdSend() const { return cmdSend_; }
-    ArtButton* cmdEnd() const { return cmdEnd_; }
-    ArtButton* cmdCsv() const { return cmdCsv_; }
+    PictureButton* cmdPrint() const { return cmdPrint_; }
+    PictureButton* cmdGraph() const { return cmdGraph_; }
+    PictureButton* cmdSend() const { return cmdSend_; }
+    PictureButton* cmdEnd() const { return cmdEnd_; }
+    PictureButton* cmdCsv() const { return cmdCsv_; }
 
     // The standard save dialog of the CSV export: it offers the runs and the
     // per-key rows as two file types and returns the chosen path (empty when
@@ -94,11 +94,11 @@ private:
     QLabel* lblMissKeys_ = nullptr;
     std::array<QLabel*, ResultLabelCount> labels_{};
     std::array<ArtPicture*, 2> imgState_{};
-    ArtButton* cmdPrint_ = nullptr;
-    ArtButton* cmdGraph_ = nullptr;
-    ArtButton* cmdSend_ = nullptr;
-    ArtButton* cmdEnd_ = nullptr;
-    ArtButton* cmdCsv_ = nullptr;
+    PictureButton* cmdPrint_ = nullptr;
+    PictureButton* cmdGraph_ = nullptr;
+    PictureButton* cmdSend_ = nullptr;
+    PictureButton* cmdEnd_ = nullptr;
+    PictureButton* cmdCsv_ = nullptr;
     CsvDialog csvDialog_;
     UpDownControl* udcResultNum_ = nullptr;
     ScreenMusic music_{this, QStringLiteral("BGM41.mid")};

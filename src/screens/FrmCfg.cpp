@@ -5,6 +5,7 @@
 #include "core/MessageBox.h"
 #include "core/RomajiSetting.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "screens/CfgRules.h"
 #include "screens/ScreenWidgets.h"
@@ -24,12 +25,12 @@ QCheckBox* makeSetting(QWidget* parent, const char* objectName, const QString& c
     box->setObjectName(QString::fromLatin1(objectName));
     box->setFont(japaneseFont(22, true));
     box->setStyleSheet(
-        QStringLiteral("QCheckBox { color: #22313F; } QCheckBox::indicator { width: 24px; height: 24px; }"
-                       "QCheckBox:focus { color: #E63946; }"));
+        paletteStyle(QStringLiteral("QCheckBox { color: {Ink}; } QCheckBox::indicator { width: 24px; height: 24px; }"
+                                    "QCheckBox:focus { color: {Red}; }")));
     box->setGeometry(110, top, 300, 40);
     auto* label = new QLabel(beside, parent);
     label->setFont(japaneseFont(16));
-    label->setStyleSheet(QStringLiteral("color: #22313F;"));
+    label->setStyleSheet(inkTextStyle());
     label->setGeometry(140, top + 40, 560, 28);
     return box;
 }

@@ -1,17 +1,17 @@
 #include "screens/FrmHelp.h"
 
 #include "core/ui/Artwork.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 
 #include <QPainter>
-#include <QPushButton>
 #include <QShortcut>
 
 namespace quenor {
 
 FrmHelp::FrmHelp()
     : Screen(QStringLiteral("frmHelp"), QStringLiteral("HELP"), QSize(500, 375), Qt::Tool | Qt::FramelessWindowHint),
-      cmdBack_(new QPushButton(QStringLiteral("Back▶"), this)) {
+      cmdBack_(new PictureButton(QStringLiteral("btn_back_small"), QStringLiteral("Back▶"), ButtonRole::Back, this)) {
     cmdBack_->setObjectName(QStringLiteral("cmdBack"));
     cmdBack_->setFont(japaneseFont(16, true));
     cmdBack_->setGeometry(370, 325, 118, 40);

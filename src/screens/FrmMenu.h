@@ -17,7 +17,7 @@ namespace quenor {
 
 class PictureBox;
 class PictureButton;
-class SpinArrows;
+class UpDownControl;
 
 // Genre and level menu; loaded once at start-up and then shown and hidden.
 class FrmMenu : public Screen {
@@ -56,7 +56,7 @@ private:
     std::shared_ptr<clsMCI> mclsSEClick, mclsSELevel, mclsSEGo, mclsSETori;
 
     PictureBox* picBase = nullptr;
-    SpinArrows* udcLevel = nullptr;
+    UpDownControl* udcLevel = nullptr;
     QLabel* lblLevel = nullptr;
     std::array<PictureButton*, 4> cmdMondai{};
     PictureButton* cmdWeakKeys = nullptr;  // the lesson genre over the player's weak keys

@@ -7,6 +7,7 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "screens/ScreenWidgets.h"
 
@@ -24,15 +25,17 @@ namespace {
 const QString Click = QStringLiteral("SE1Click.wav");
 constexpr int ClickPauseMs = 500;
 // The list and the name box show clearly which of them has the focus.
-const QString FocusFrame = QStringLiteral(
-    "QComboBox, QLineEdit { border: 2px solid #9AA5B1; border-radius: 4px; padding: 2px 8px; background: white; }"
-    "QComboBox:focus, QLineEdit:focus { border: 2px solid #E63946; }"
-    "QComboBox:disabled, QLineEdit:disabled { background: #EEF1F4; color: #9AA5B1; }"
-    // The open list: dark names on white, the highlighted one white on blue.
-    "QComboBox QAbstractItemView { background: white; color: #22313F; border: 2px solid #9AA5B1;"
-    " selection-background-color: #2E6DB4; selection-color: white; outline: none; }"
-    "QComboBox QAbstractItemView::item { color: #22313F; background: white; min-height: 32px; }"
-    "QComboBox QAbstractItemView::item:selected { color: white; background: #2E6DB4; }");
+QString focusFrame() {
+    return paletteStyle(QStringLiteral(
+        "QComboBox, QLineEdit { border: 2px solid {Frame}; border-radius: 4px; padding: 2px 8px; background: white; }"
+        "QComboBox:focus, QLineEdit:focus { border: 2px solid {Red}; }"
+        "QComboBox:disabled, QLineEdit:disabled { background: {DisabledFill}; color: {Frame}; }"
+        // The open list: dark names on white, the highlighted one white on blue.
+        "QComboBox QAbstractItemView { background: white; color: {Ink}; border: 2px solid {Frame};"
+        " selection-background-color: {Selection}; selection-color: white; outline: none; }"
+        "QComboBox QAbstractItemView::item { color: {Ink}; background: white; min-height: 32px; }"
+        "QComboBox QAbstractItemView::item:selected { color: white; background: {Selection}; }"));
+}
 }  // namespace
 
 FrmName::FrmName() : Screen(QStringLiteral("frmName"), QStringLiteral("ユーザー選択"), QSize(800, 600)) {
@@ -47,7 +50,7 @@ void FrmName::buildControls() {
     cbxName->setObjectName(QStringLiteral("cbxName"));
     cbxName->setEditable(false);
     cbxName->setFont(japaneseFont(20));
-    cbxName->setStyleSheet(FocusFrame);
+    cbxName->setStyleSheet(focusFrame());
     // The rows of the open list are drawn as list items (with the colours
     // below), not as menu entries that take the box's white background.
     cbxName->setItemDelegate(new QStyledItemDelegate(cbxName));
@@ -63,9 +66,10 @@ void FrmName::buildControls() {
     xShData->setFont(japaneseFont(16, true));
     xShData->setCursor(Qt::PointingHandCursor);
     xShData->setStyleSheet(
-        QStringLiteral("QPushButton { color: #22313F; text-decoration: underline; border: none; text-align: left; }"
-                       "QPushButton:focus { color: #E63946; }"
-                       "QPushButton:disabled { color: #9AA5B1; }"));
+        paletteStyle(QStringLiteral("QPushButton { color: {Ink}; text-decoration: underline; border: none;"
+                                    " text-align: left; }"
+                                    "QPushButton:focus { color: {Red}; }"
+                                    "QPushButton:disabled { color: {Frame}; }")));
     xShData->setGeometry(90, 206, 280, 34);
 
     makeThreePartLabel(QStringLiteral("名前を入力して「"), QStringLiteral("ENTRY"),
@@ -74,7 +78,7 @@ void FrmName::buildControls() {
     txtNew = new QLineEdit(this);
     txtNew->setObjectName(QStringLiteral("txtNew"));
     txtNew->setFont(japaneseFont(20));
-    txtNew->setStyleSheet(FocusFrame);
+    txtNew->setStyleSheet(focusFrame());
     txtNew->setAttribute(Qt::WA_InputMethodEnabled);
     txtNew->setGeometry(90, 340, 430, 44);
     cmdNew = new PictureButton(QStringLiteral("btn_entry"), QStringLiteral("ENTRY"), ButtonRole::Go, this);

@@ -2,10 +2,10 @@
 #include "app/Main.h"
 #include "core/GlobalState.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
 #include "results/KeyHeatView.h"
-#include "results/ResultWidgets.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -72,9 +72,9 @@ TEST_F(GraphScreenTest, TheAxisCountsTheRunsOfTheShownModeOnly) {
     EXPECT_EQ(shown.pixel(170, 185) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(shown, graph->pictures()->picture(2, 1));
     EXPECT_TRUE(graph->isVisible());
-    EXPECT_TRUE(graph->xShGraphMode(2)->pressed());
-    EXPECT_FALSE(graph->xShGraphMode(1)->pressed());
-    EXPECT_TRUE(graph->xShGraphItem(1)->pressed());
+    EXPECT_TRUE(graph->xShGraphMode(2)->isChecked());
+    EXPECT_FALSE(graph->xShGraphMode(1)->isChecked());
+    EXPECT_TRUE(graph->xShGraphItem(1)->isChecked());
 }
 
 TEST_F(GraphScreenTest, ModeAndMeasureButtonsCopyTheChosenGraphWithAClick) {
@@ -85,10 +85,10 @@ TEST_F(GraphScreenTest, ModeAndMeasureButtonsCopyTheChosenGraphWithAClick) {
     QTest::mouseClick(graph->xShGraphItem(4), Qt::LeftButton);
     EXPECT_EQ(graph->GraphItem(), 4);
     EXPECT_EQ(graph->picGraph()->picture(), graph->pictures()->picture(1, 4));
-    EXPECT_TRUE(graph->xShGraphMode(1)->pressed());
-    EXPECT_FALSE(graph->xShGraphMode(3)->pressed());
-    EXPECT_TRUE(graph->xShGraphItem(4)->pressed());
-    EXPECT_FALSE(graph->xShGraphItem(1)->pressed());
+    EXPECT_TRUE(graph->xShGraphMode(1)->isChecked());
+    EXPECT_FALSE(graph->xShGraphMode(3)->isChecked());
+    EXPECT_TRUE(graph->xShGraphItem(4)->isChecked());
+    EXPECT_FALSE(graph->xShGraphItem(1)->isChecked());
     EXPECT_EQ(clicks(), 2);
     EXPECT_TRUE(fake.sleep.pauses.isEmpty());
 }
@@ -123,8 +123,8 @@ TEST_F(GraphScreenTest, ThePressedButtonStaysPressedAndMakesNoSound) {
     FrmGraph* graph = open(1);
     QTest::mouseClick(graph->xShGraphMode(1), Qt::LeftButton);
     QTest::mouseClick(graph->xShGraphItem(1), Qt::LeftButton);
-    EXPECT_TRUE(graph->xShGraphMode(1)->pressed());
-    EXPECT_TRUE(graph->xShGraphItem(1)->pressed());
+    EXPECT_TRUE(graph->xShGraphMode(1)->isChecked());
+    EXPECT_TRUE(graph->xShGraphItem(1)->isChecked());
     EXPECT_EQ(clicks(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/GlobalState.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmPic.h"
 #include "results/FrmResult.h"
