@@ -98,13 +98,25 @@ TEST_F(GraphScreenTest, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
     QApplication::setActiveWindow(graph);
     ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
     QList<QWidget*> reached;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : graph, Qt::Key_Tab);
         reached << QApplication::focusWidget();
     }
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(reached.contains(graph->xShGraphMode(k))) << "mode " << k;
     for (int k = 1; k <= 4; ++k) EXPECT_TRUE(reached.contains(graph->xShGraphItem(k))) << "item " << k;
     EXPECT_TRUE(reached.contains(graph->findChild<QWidget*>(QStringLiteral("cmdEnd"))));
+    EXPECT_TRUE(reached.contains(graph->cmdKeys()));
+
+    // Space on キー別 shows the keyboard, Enter goes back to the graphs.
+    auto* keyHeat = graph->findChild<QWidget*>(QStringLiteral("keyHeat"));
+    graph->cmdKeys()->setFocus();
+    QTest::keyClick(graph->cmdKeys(), Qt::Key_Space);
+    EXPECT_TRUE(keyHeat->isVisible());
+    EXPECT_EQ(graph->cmdKeys()->face(), QStringLiteral("btn_keys_graph"));  // its word is now グラフ
+    graph->cmdKeys()->setFocus();
+    QTest::keyClick(graph->cmdKeys(), Qt::Key_Return);
+    EXPECT_FALSE(keyHeat->isVisible());
+    EXPECT_EQ(graph->cmdKeys()->face(), QStringLiteral("btn_keys"));
 
     graph->xShGraphMode(1)->setFocus();
     QTest::keyClick(graph->xShGraphMode(1), Qt::Key_Space);
