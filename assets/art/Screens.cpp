@@ -214,13 +214,16 @@ void addScreenArtwork(PictureList& out) {
         out.append({QStringLiteral("pic/ui/%1.png").arg(QLatin1String(b.name)),
                     screenBackground(QString::fromUtf16(b.caption))});
 
-    // The faces of the command buttons, 140 × 44 unless told.
+    // The faces of the command buttons, 140 × 44 unless told. A pressed face
+    // is the face's hue darker, or a hue of its own where the pressed state
+    // is the current choice (the graph's items turn orange).
     const struct {
         const char* name;
         const char16_t* word;
         QColor fill;
         int width = 140;
         int height = 44;
+        QColor pressedFill = QColor();
     } buttons[] = {
         {"btn_select", u"SELECT", kGo},
         {"btn_entry", u"ENTRY", kGo},
@@ -230,7 +233,7 @@ void addScreenArtwork(PictureList& out) {
         {"btn_random", u"RANDOM", kGo},
         {"btn_word", u"WORD", kGo},
         {"btn_text", u"TEXT", kGo},
-        {"btn_lesson", u"LESSON", colour::ButtonLesson},
+        {"btn_lesson", u"LESSON", colour::ButtonChoice},
         {"btn_print", u"Print", kOption},
         {"btn_graph", u"Graph", kOption},
         {"btn_send", u"いますぐ送る", kSend},
@@ -239,13 +242,13 @@ void addScreenArtwork(PictureList& out) {
         {"btn_csv", u"CSV保存", kOption, 120},
         {"btn_keys", u"キー別", kOption, 160},
         {"btn_keys_graph", u"グラフ", kOption, 160},
-        {"btn_weakkeys", u"苦手キー", colour::ButtonLesson},
-        {"btn_item1", u"1", kGo, 38, 38},
-        {"btn_item2", u"2", kGo, 38, 38},
-        {"btn_item3", u"3", kGo, 38, 38},
-        {"btn_item4", u"4", kGo, 38, 38},
-        {"updown_up", u"▲", kGo, 44, 31},
-        {"updown_down", u"▼", kGo, 44, 31},
+        {"btn_weakkeys", u"苦手キー", colour::ButtonChoice},
+        {"btn_item1", u"1", kGo, 38, 38, colour::Orange},
+        {"btn_item2", u"2", kGo, 38, 38, colour::Orange},
+        {"btn_item3", u"3", kGo, 38, 38, colour::Orange},
+        {"btn_item4", u"4", kGo, 38, 38, colour::Orange},
+        {"updown_up", u"▲", colour::ButtonChoice, 44, 31},
+        {"updown_down", u"▼", colour::ButtonChoice, 44, 31},
         {"btn_back_small", u"Back▶", kBack, 118, 40},
         {"btn_ok", u"OK", kGo, 96, 32},
         {"btn_cancel", u"キャンセル", kBack, 110, 40},
@@ -256,7 +259,7 @@ void addScreenArtwork(PictureList& out) {
         out.append({QStringLiteral("pic/ui/%1.png").arg(QLatin1String(b.name)),
                     buttonFace(word, b.fill, false, b.width, b.height)});
         out.append({QStringLiteral("pic/ui/%1_down.png").arg(QLatin1String(b.name)),
-                    buttonFace(word, b.fill, true, b.width, b.height)});
+                    buttonFace(word, b.pressedFill.isValid() ? b.pressedFill : b.fill, true, b.width, b.height)});
     }
     out.append({QStringLiteral("pic/ui/wait.png"), notice(199, 55, QStringLiteral("しばらく\nお待ちください…"), true)});
     out.append({QStringLiteral("pic/ui/sending.png"), notice(200, 55, QStringLiteral("送信中です…"), false)});

@@ -29,13 +29,14 @@ inline const QColor GreyBlue{0x6C, 0x84, 0x9C};
 inline const QColor Shadow{0, 0, 0, 48};
 inline const QColor PanelShadow{0, 0, 0, 40};
 
-// Button faces, one hue per role: go, back/end, options, sending, the
-// lesson genre.
+// Button faces, one hue per role: go, back/end, options, sending, and the
+// choices beside the genres (the lesson genre, weak-key practice, the
+// up-down arrows).
 inline const QColor ButtonGo{0x3F, 0xA8, 0x4C};
 inline const QColor ButtonBack = GreyBlue;
 inline const QColor ButtonOption{0xF0, 0x8A, 0x10};
 inline const QColor ButtonSend{0xE0, 0x4A, 0x3A};
-inline const QColor ButtonLesson = Sky.darker(120);
+inline const QColor ButtonChoice = Sky.darker(120);
 
 // Controls drawn by the widget style: frames, disabled text, list selection,
 // the link of the ranking site and a plain note beside it.

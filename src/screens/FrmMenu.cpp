@@ -72,13 +72,13 @@ void FrmMenu::buildControls() {
     for (int i = 0; i < 4; ++i) {
         const QString caption = QString::fromLatin1(captions[i]);
         cmdMondai[i] = new PictureButton(QStringLiteral("btn_") + caption.toLower(), caption,
-                                         i == 3 ? ButtonRole::Lesson : ButtonRole::Go, this);
+                                         i == 3 ? ButtonRole::Choice : ButtonRole::Go, this);
         cmdMondai[i]->setObjectName(QStringLiteral("cmdMondai") + QString::number(i));
         cmdMondai[i]->setGeometry(QRect(QPoint(84 + column[i] * 164, 438), ButtonSize));
         connect(cmdMondai[i], &QPushButton::clicked, this, [this, i] { cmdMondai_Click(i); });
     }
     cmdWeakKeys =
-        new PictureButton(QStringLiteral("btn_weakkeys"), QStringLiteral("苦手キー"), ButtonRole::Lesson, this);
+        new PictureButton(QStringLiteral("btn_weakkeys"), QStringLiteral("苦手キー"), ButtonRole::Choice, this);
     cmdWeakKeys->setObjectName(QStringLiteral("cmdWeakKeys"));
     cmdWeakKeys->setFont(japaneseFont(20, true));
     cmdWeakKeys->setGeometry(QRect(QPoint(84, 534), ButtonSize));

@@ -27,8 +27,8 @@ QColor buttonHue(ButtonRole role) {
             return palette::ButtonOption;
         case ButtonRole::Send:
             return palette::ButtonSend;
-        case ButtonRole::Lesson:
-            return palette::ButtonLesson;
+        case ButtonRole::Choice:
+            return palette::ButtonChoice;
     }
     return palette::ButtonGo;
 }

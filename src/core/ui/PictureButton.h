@@ -15,7 +15,7 @@ enum class ButtonRole {
     Back,    // back and end
     Option,  // options and tools: Option, HELP, Print, Graph, CSV
     Send,    // sending to the ranking server
-    Lesson,  // the lesson genre and its weak-key practice
+    Choice,  // the lesson genre and its weak-key practice, the up-down arrows
 };
 
 QColor buttonHue(ButtonRole role);

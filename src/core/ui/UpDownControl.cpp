@@ -9,8 +9,8 @@ namespace quenor {
 
 UpDownControl::UpDownControl(const QString& name, QWidget* parent)
     : QWidget(parent),
-      up_(new PictureButton(QStringLiteral("updown_up"), QStringLiteral("▲"), ButtonRole::Go, this)),
-      down_(new PictureButton(QStringLiteral("updown_down"), QStringLiteral("▼"), ButtonRole::Go, this)) {
+      up_(new PictureButton(QStringLiteral("updown_up"), QStringLiteral("▲"), ButtonRole::Choice, this)),
+      down_(new PictureButton(QStringLiteral("updown_down"), QStringLiteral("▼"), ButtonRole::Choice, this)) {
     setObjectName(name);
     up_->setObjectName(name + QStringLiteral("Up"));
     down_->setObjectName(name + QStringLiteral("Down"));
