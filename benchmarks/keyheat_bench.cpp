@@ -57,7 +57,7 @@ World& world() {
 }
 
 // From the press of the key button to the painted map, for the last 10 runs
-// (the map's first choice) and for all runs.
+// (the map's first choice), the last 50 and all runs.
 void BM_OpenKeyHeatMapWith10000Runs(benchmark::State& state) {
     world();
     auto& screens = ScreenRegistry::instance();
@@ -75,7 +75,7 @@ void BM_OpenKeyHeatMapWith10000Runs(benchmark::State& state) {
     screens.unload(graph);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_OpenKeyHeatMapWith10000Runs)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenKeyHeatMapWith10000Runs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
