@@ -74,7 +74,9 @@ QString takeFromTotal(const QString& row) {
 // all runs, so that the heat map over all runs reads one row per key instead
 // of summing every run ever stored. Triggers keep them in the statement that
 // writes, deletes or changes a row (and so in its transaction) whoever writes
-// it; the step fills them from the rows already stored.
+// it; the step fills them from the rows already stored. (A row replaced by
+// INSERT OR REPLACE would escape them, as SQLite fires no delete trigger for
+// it; rows are only ever added, so nothing replaces one.)
 void toVersion4(SqlSession& db) {
     db.execute(
         QStringLiteral("CREATE TABLE T32_キー累計 (UserID INTEGER NOT NULL, キー TEXT NOT NULL, "
