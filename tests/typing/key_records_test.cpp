@@ -107,7 +107,7 @@ protected:
                                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
                                        .arg(table, event));
     }
-    // Every row of the table as text, in the order of `orderBy`.
+    // Every row the query returns, its fields joined by "|".
     QStringList rowsOf(const QString& sql) {
         Connection db = Connection::open();
         QStringList out;
