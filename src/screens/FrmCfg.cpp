@@ -1,9 +1,9 @@
 #include "screens/FrmCfg.h"
 
-#include "core/Database.h"
+#include "core/AppError.h"
 #include "core/GlobalState.h"
 #include "core/MessageBox.h"
-#include "core/RomajiSetting.h"
+#include "core/SoundSettings.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/ScreenRegistry.h"
 #include "screens/CfgRules.h"
@@ -89,13 +89,10 @@ void FrmCfg::mzChkSet() {
 
 bool FrmCfg::mbSetKanriMST() {
     try {
-        Connection db = Connection::open();
         // Locked sound settings are not stored: they were never read.
-        if (gbSoundDevice)
-            db.execute(msKanriUpdateSql(chkBGMON->isChecked() ? 1 : 0, chkSEON->isChecked() ? 1 : 0,
-                                        chkQModeON->isChecked() ? 1 : 0));
-        db.execute(msRomajiFreeUpdateSql(chkRomajiFree->isChecked() ? 1 : 0));
-        db.close();
+        std::optional<SoundSettings> sound;
+        if (gbSoundDevice) sound = SoundSettings{chkBGMON->isChecked(), chkSEON->isChecked(), chkQModeON->isChecked()};
+        storeSettings(sound, chkRomajiFree->isChecked());
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextB(formName(), QStringLiteral("mbSetKanriMST"), e.number(), e.description()));
