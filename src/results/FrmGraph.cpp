@@ -1,6 +1,6 @@
 #include "results/FrmGraph.h"
 
-#include "core/Database.h"
+#include "core/AppError.h"
 #include "core/GlobalState.h"
 #include "core/KeyRecords.h"
 #include "core/MessageBox.h"
@@ -11,6 +11,7 @@
 #include "core/ui/ScreenRegistry.h"
 #include "results/KeyHeatView.h"
 #include "results/ResultWidgets.h"
+#include "results/RunStore.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,10 +98,7 @@ bool FrmGraph::mbLoadForm() {
 }
 
 bool FrmGraph::mbGetGraphData() {
-    Connection db = Connection::open();
-    Recordset rs = db.openRecordset(graphDataSQL(giUserID));
-    runs_ = readGraphRuns(rs);
-    db.close();
+    runs_ = storedGraphRuns(giUserID);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "results/FrmResult.h"
 
 #include "core/GlobalState.h"
-#include "core/KeyRecords.h"
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/ui/Artwork.h"
@@ -169,7 +168,8 @@ bool FrmResult::formLoad() {
     mzResultClear();
     bool shown = false;
     if (mbModDbOpen())
-        shown = mbGetResult(msLastResultSQL(giUserID)) && !valueLabel(ResultLabel::lblNum)->text().isEmpty();
+        shown = mbGetResult([](RunStore& runs) { return runs.newest(giUserID); }) && shownRun_ &&
+                !shownRun_->text(ResultLabel::lblNum).isEmpty();
     if (shown) {
         for (QWidget* w :
              {static_cast<QWidget*>(cmdPrint_), static_cast<QWidget*>(cmdGraph_), static_cast<QWidget*>(cmdCsv_),
@@ -188,9 +188,8 @@ void FrmResult::formUnload() {
     music_.unload();
     gzClearSounds(mcolSE);
     mclsSE.reset();
-    if (mbDBOpen && mDB) mDB->close();  // the close of a cheap handle raises nothing
-    mbDBOpen = false;
-    mDB.reset();
+    if (runs_) runs_->close();  // the close of a cheap handle raises nothing
+    runs_.reset();
 }
 
 void FrmResult::formActivate() {
@@ -203,10 +202,9 @@ void FrmResult::formDeactivate() {
 }
 
 bool FrmResult::mbModDbOpen() {
-    mbDBOpen = false;
+    runs_.reset();
     try {
-        mDB.emplace(Connection::open());
-        mbDBOpen = true;
+        runs_.emplace(RunStore::open());
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbModDbOpen"), e.description()));
@@ -214,21 +212,24 @@ bool FrmResult::mbModDbOpen() {
     }
 }
 
-bool FrmResult::mbGetResult(const QString& sql) {
+// A step that finds no run leaves the run on display as it is.
+bool FrmResult::mbGetResult(const std::function<std::optional<ShownRun>(RunStore&)>& read) {
     try {
-        if (!mDB) throw AppError(err::ObjectInvalid, QStringLiteral("オブジェクトが無効です。"));
-        const Recordset rs = mDB->openRecordset(sql);
-        if (rs.eof()) return true;
-        fillResultLabels(
-            rs, [this](const QString& clear) { msClear_ = clear; },
-            [this](ResultLabel label, const QString& text) { valueLabel(label)->setText(text); });
-        showState(isTimeOut(msClear_) ? 1 : 0);
-        lblMissKeys_->setText(mostMissedText(readRunKeys(giUserID, toInt16(valueLabel(ResultLabel::lblNum)->text()))));
+        if (!runs_) throw AppError(err::ObjectInvalid, QStringLiteral("オブジェクトが無効です。"));
+        if (const std::optional<ShownRun> run = read(*runs_)) showRun(*run);
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbGetResult"), e.description()));
         return false;
     }
+}
+
+void FrmResult::showRun(const ShownRun& run) {
+    shownRun_ = run;
+    msClear_ = run.clear;
+    for (int i = 0; i < ResultLabelCount; ++i) labels_[size_t(i)]->setText(run.texts[size_t(i)]);
+    showState(isTimeOut(msClear_) ? 1 : 0);
+    lblMissKeys_->setText(run.mostMissedKeys);
 }
 
 void FrmResult::mzResultClear() {
@@ -237,6 +238,7 @@ void FrmResult::mzResultClear() {
 }
 
 void FrmResult::enterNoRunState(bool alsoGraphAndSend) {
+    shownRun_.reset();
     mzResultClear();
     cmdPrint_->setEnabled(false);
     udcResultNum_->setEnabled(false);
@@ -259,8 +261,8 @@ void FrmResult::udcResultNum_Change(bool up) {
     gzPlaySound(mcolSE, Click, 0, SoundEffect);
     bool ok = false;
     try {
-        const qint16 n = toInt16(valueLabel(ResultLabel::lblNum)->text());
-        ok = mbGetResult(up ? msNextResultSQL(giUserID, n) : msPrevResultSQL(giUserID, n));
+        const qint16 n = toInt16(shownRun_ ? shownRun_->text(ResultLabel::lblNum) : QString());
+        ok = mbGetResult([up, n](RunStore& runs) { return up ? runs.after(giUserID, n) : runs.before(giUserID, n); });
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbGetResult"), e.description()));
     }
