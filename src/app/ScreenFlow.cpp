@@ -8,7 +8,10 @@
 #include "screens/FrmMenu.h"
 #include "submission/FrmMsg.h"
 #include "submission/FrmSend.h"
+#include "submission/FrmSending.h"
 #include "typing/FrmType.h"
+
+#include <QPushButton>
 
 namespace quenor {
 
@@ -82,6 +85,18 @@ void ScreenFlow::openServerMessage(Screen& over, const QString& message, const Q
     auto* msg = screens().form<FrmMsg>(QStringLiteral("frmMsg"));
     msg->initForm(message, link);
     msg->showModal(&over);
+}
+
+void ScreenFlow::showSendingNotice(const std::function<void()>& cancel) {
+    Screen* sending = screens().load(QStringLiteral("frmSending"));
+    if (auto* notice = qobject_cast<FrmSending*>(sending))
+        QObject::connect(notice->cmdCancel(), &QPushButton::clicked, notice, cancel);
+    sending->show();
+    sending->repaint();
+}
+
+void ScreenFlow::closeSendingNotice() {
+    screens().unload(QStringLiteral("frmSending"));
 }
 
 }  // namespace quenor
