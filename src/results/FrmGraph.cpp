@@ -66,6 +66,7 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
     cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd_->setGeometry(620, 540, 140, 44);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+    setCancelButton(cmdEnd_, KeyModifiers::Any);
 
     cmdKeys_ = new ArtButton(QStringLiteral("キー別"), QStringLiteral("btn_keys"), palette::Orange, this);
     cmdKeys_->setObjectName(QStringLiteral("cmdKeys"));
@@ -197,14 +198,6 @@ void FrmGraph::formActivate() {
 void FrmGraph::formDeactivate() {
     music_.deactivated();
     gzStopSounds(mcolSE);
-}
-
-void FrmGraph::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        cmdEnd_->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmGraph::paintEvent(QPaintEvent*) {

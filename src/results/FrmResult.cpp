@@ -131,6 +131,7 @@ void FrmResult::buildControls() {
     connect(cmdGraph_, &QPushButton::clicked, this, [this] { cmdGraph_Click(); });
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+    setCancelButton(cmdEnd_, KeyModifiers::Any);
 }
 
 QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx) {
@@ -275,10 +276,6 @@ void FrmResult::udcResultNum_Change(bool up) {
 }
 
 void FrmResult::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        cmdEnd_->click();
-        return;
-    }
     if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && udcResultNum_->isEnabled()) {
         udcResultNum_Change(e->key() == Qt::Key_Up);
         return;

@@ -59,6 +59,10 @@ FrmCfg::FrmCfg()
     setTabOrder(cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &FrmCfg::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmCfg::cmdCancel_Click);
+    // ENTRY is the default button and Back the cancel button. A focused
+    // button takes Enter itself before it arrives here.
+    setDefaultButton(cmdOK, KeyModifiers::NoneOrKeypad);
+    setCancelButton(cmdCancel, KeyModifiers::NoneOrKeypad);
 }
 
 bool FrmCfg::formLoad() {
@@ -114,22 +118,6 @@ void FrmCfg::cmdOK_Click() {
 
 void FrmCfg::cmdCancel_Click() {
     ScreenRegistry::instance().unload(this);
-}
-
-void FrmCfg::keyPressEvent(QKeyEvent* e) {
-    // ENTRY is the default button and Back the cancel button. A focused
-    // button takes Enter itself before it arrives here.
-    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
-        if (e->key() == Qt::Key_Escape) {
-            cmdCancel->click();
-            return;
-        }
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && cmdOK->isVisible() && cmdOK->isEnabled()) {
-            cmdOK->click();
-            return;
-        }
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmCfg::paintEvent(QPaintEvent*) {

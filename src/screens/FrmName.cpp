@@ -37,6 +37,7 @@ const QString FocusFrame = QStringLiteral(
 
 FrmName::FrmName() : Screen(QStringLiteral("frmName"), QStringLiteral("ユーザー選択"), QSize(800, 600)) {
     buildControls();
+    setCancelButton(cmdEnd, KeyModifiers::None);  // END
 }
 
 void FrmName::buildControls() {
@@ -290,15 +291,6 @@ void FrmName::formActivate() {
 void FrmName::formDeactivate() {
     music_.deactivated();
     gzStopSounds(mcolSE);
-}
-
-void FrmName::keyPressEvent(QKeyEvent* e) {
-    // END is the cancel button.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cmdEnd->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmName::paintEvent(QPaintEvent*) {

@@ -34,7 +34,6 @@ protected:
     void formUnload() override;
     void formActivate() override;
     void formDeactivate() override;
-    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -122,6 +122,10 @@ FrmSend::FrmSend()
     }
     connect(cmdSend_, &QPushButton::clicked, this, &FrmSend::cmdSendClick);
     connect(cmdCancel_, &QPushButton::clicked, this, &FrmSend::cmdCancelClick);
+    // As in a dialog: Enter sends (a focused button takes its own Enter
+    // first), Esc cancels, whatever modifier they carry.
+    setDefaultButton(cmdSend_, KeyModifiers::Any);
+    setCancelButton(cmdCancel_, KeyModifiers::Any);
 }
 
 FrmSend::~FrmSend() = default;
@@ -193,20 +197,6 @@ void FrmSend::cmdSendClick() {
     navigator().closeSendingNotice();
     client_.reset();
     ScreenRegistry::instance().unload(this);
-}
-
-void FrmSend::keyPressEvent(QKeyEvent* e) {
-    // As in a dialog: Enter sends (a focused button takes its own Enter
-    // first), Esc cancels.
-    if (e->key() == Qt::Key_Escape) {
-        cmdCancel_->click();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        cmdSend_->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmSend::cmdCancelClick() {

@@ -85,8 +85,9 @@ protected:
         return screen;
     }
 
-    // The buttons of the screen that the key clicked, by object name.
-    QStringList pressedBy(const QString& form, const Key& key) {
+    // The buttons of the screen that the key clicked, by object name. The key
+    // goes to the screen itself, or to the named button held down with Space.
+    QStringList pressedBy(const QString& form, const Key& key, const char* heldButton = nullptr) {
         fresh();
         Screen* screen = open(form);
         QStringList clicked;
@@ -94,7 +95,13 @@ protected:
             const QString name = b->objectName();
             QObject::connect(b, &QAbstractButton::clicked, [&clicked, name] { clicked << name; });
         }
-        QTest::keyClick(screen, key.key, key.modifiers);
+        QWidget* target = heldButton ? test::control<QWidget>(screen, heldButton) : screen;
+        if (!target) return {QStringLiteral("no control")};
+        if (heldButton) {
+            target->setFocus();
+            QTest::keyPress(target, Qt::Key_Space);
+        }
+        QTest::keyClick(target, key.key, key.modifiers);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return clicked;
     }
@@ -123,6 +130,26 @@ TEST_F(ScreenKeysOverTheScreens, EscAndEnterPressTheScreensCancelAndDefaultButto
             EXPECT_EQ(pressedBy(QString::fromLatin1(row.form), Keys[k]),
                       expected.isEmpty() ? QStringList{} : QStringList{expected});
         }
+    }
+}
+
+// The menu and help screens see the keys of their controls first: Esc cancels
+// there even while a button is held down, which would otherwise take Esc to
+// let itself go.
+TEST_F(ScreenKeysOverTheScreens, OnScreensWithKeyPreviewEscCancelsEvenWhileAButtonIsHeldDown) {
+    const struct {
+        const char* form;
+        const char* held;
+        const char* cancel;
+    } rows[] = {
+        {"frmMenu", "cmdMondai0", "cmdEnd"},
+        {"frmHelp", "cmdBack", "cmdBack"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        EXPECT_EQ(pressedBy(QString::fromLatin1(row.form), Keys[0], row.held),
+                  QStringList{QString::fromLatin1(row.cancel)});
+        EXPECT_EQ(pressedBy(QString::fromLatin1(row.form), Keys[1], row.held), QStringList{});
     }
 }
 
