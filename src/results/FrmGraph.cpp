@@ -103,7 +103,7 @@ bool FrmGraph::mbGetGraphData() {
     return true;
 }
 
-void FrmGraph::FormIni() {
+bool FrmGraph::FormIni() {
     pictures_ = std::make_unique<GraphPictures>(screenArtwork(QStringLiteral("graph_panel")), runs_);
     picGraph_->setPicture(pictures_->axes());
     graphItem_ = 1;
@@ -111,6 +111,7 @@ void FrmGraph::FormIni() {
     mzGraphShow();
     show();
     repaint();
+    return true;
 }
 
 void FrmGraph::mzGraphShow() {

@@ -33,7 +33,7 @@ public:
     // The load read the runs and made the players.
 
     // Draws the twelve graphs, selects measure 1, shows the screen.
-    void FormIni();
+    bool FormIni() override;
 
     // The visible graph and the buttons (tests and screenshots use them).
     PictureBox* picGraph() const { return picGraph_; }

@@ -155,7 +155,7 @@ void FrmMenu::formUnload() {
     mclsSETori.reset();
 }
 
-void FrmMenu::FormIni() {
+bool FrmMenu::FormIni() {
     gzCenterForm(*this);
     picBase->setProperty("tag", QStringLiteral("0"));
     picBase->setPicture(mpicOpAni[0].image());
@@ -167,6 +167,7 @@ void FrmMenu::FormIni() {
     raise();
     activateWindow();
     repaint();
+    return true;
 }
 
 void FrmMenu::tmrOpAni_Timer() {

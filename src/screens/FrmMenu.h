@@ -25,7 +25,7 @@ class FrmMenu : public Screen {
 public:
     FrmMenu();
     // Re-initialises the menu and shows it.
-    void FormIni();
+    bool FormIni() override;
 
 protected:
     bool formLoad() override;

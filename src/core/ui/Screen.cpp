@@ -112,6 +112,12 @@ void Screen::hideEvent(QHideEvent* e) {
     if (!e->spontaneous()) leaveModal();
 }
 
+bool Screen::FormIni() {
+    show();
+    repaint();
+    return true;
+}
+
 namespace {
 
 bool modifiersAccepted(Screen::KeyModifiers accepted, Qt::KeyboardModifiers carried) {

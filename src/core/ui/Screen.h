@@ -32,6 +32,10 @@ public:
     // The window's close command from the user (system menu, Alt+F4).
     void userClose();
 
+    // Prepares the screen for a visit and shows it; false when it could not
+    // (it has said why). A screen without preparation is shown and painted.
+    virtual bool FormIni();
+
     // The modifiers that Esc or Enter may carry to press the screen's cancel
     // or default button: none, none but the number pad's, or any.
     enum class KeyModifiers { None, NoneOrKeypad, Any };
