@@ -10,15 +10,12 @@
 #include "typing/FrmType.h"
 #include "typing/TypPictures.h"
 
+#include "KeyTiming.h"
+
 #include <QApplication>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <vector>
 
 using namespace quenor;
 
@@ -58,32 +55,6 @@ QString kunrei(const kana::Syllable& s) {
     return s.spelling;
 }
 
-QString wrap54(const QString& text) {
-    QString out, line;
-    for (const QString& word : text.split(u' ')) {
-        const QString piece = word + u' ';
-        if (line.size() + piece.size() > 54) {
-            out += line + QStringLiteral("\r\n");
-            line.clear();
-        }
-        line += piece;
-    }
-    out += line;
-    if (out.endsWith(u' ')) out.chop(1);
-    return out;
-}
-
-double threadCpuMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[size_t(p * double(v.size() - 1))];
-}
-
 // 10 000 keys of a word run with free romaji on, one in ten wrong, each timed
 // from the judging to the end of the synchronous repaints.
 void BM_OneKeyWithFreeRomaji(benchmark::State& state) {
@@ -115,7 +86,7 @@ void BM_OneKeyWithFreeRomaji(benchmark::State& state) {
         limit = 30000;
         return true;
     };
-    s.layout = wrap54;
+    s.layout = bench::wrap54;
     s.wordCount = [](const QString& text) { return qint16(text.count(u' ') + 1); };
     s.japanese = [&] { return pieces; };
     type->setProblemSource(s);
@@ -128,13 +99,10 @@ void BM_OneKeyWithFreeRomaji(benchmark::State& state) {
         if (!type->run().freeRomaji()) state.SkipWithError("free romaji is not judging");
     };
     fresh();
-    std::vector<double> samples, cpuSamples;
-    samples.reserve(10000);
-    cpuSamples.reserve(10000);
+    bench::KeySamples samples(10000);
     int respelled = 0;
     for (auto _ : state) {
         samples.clear();
-        cpuSamples.clear();
         int n = 0;
         qsizetype next = 0;  // index into `typed`
         while (samples.size() < 10000) {
@@ -147,23 +115,13 @@ void BM_OneKeyWithFreeRomaji(benchmark::State& state) {
             const QChar key = wrong ? QChar(u'#') : typed.at(next);
             const QString before = run.msMondai;
             fake.keyClock.ms += 150;
-            const auto start = std::chrono::steady_clock::now();
-            const double cpuStart = threadCpuMicros();
-            run.Form_KeyPress(key);
-            const double cpuEnd = threadCpuMicros();
-            const auto end = std::chrono::steady_clock::now();
+            samples.time([&] { run.Form_KeyPress(key); }, [] { return true; });
             if (!wrong) ++next;
             if (run.msMondai != before) ++respelled;
-            samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-            cpuSamples.push_back(cpuEnd - cpuStart);
         }
     }
     state.counters["respelled_keys"] = double(respelled);
-    state.counters["p50_us"] = percentile(samples, 0.50);
-    state.counters["p99_us"] = percentile(samples, 0.99);
-    state.counters["max_us"] = percentile(samples, 1.0);
-    state.counters["cpu_p50_us"] = percentile(cpuSamples, 0.50);
-    state.counters["cpu_p99_us"] = percentile(cpuSamples, 0.99);
+    samples.report(state);
     gbRomajiFreeOn = false;
     screens.reset();
 }

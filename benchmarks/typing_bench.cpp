@@ -10,15 +10,12 @@
 #include "typing/TypeRecord.h"
 #include "typing/TypeTextView.h"
 
+#include "KeyTiming.h"
+
 #include <QApplication>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <vector>
 
 using namespace quenor;
 
@@ -39,21 +36,6 @@ QString benchProblem() {
     return text.trimmed();
 }
 
-QString wrap54(const QString& text) {
-    QString out, line;
-    for (const QString& word : text.split(u' ')) {
-        const QString piece = word + u' ';
-        if (line.size() + piece.size() > 54) {
-            out += line + QStringLiteral("\r\n");
-            line.clear();
-        }
-        line += piece;
-    }
-    out += line;
-    if (out.endsWith(u' ')) out.chop(1);
-    return out;
-}
-
 // Counts the paint events of the text window (one per key; each paints only
 // the cells the key changed, or the whole window when it scrolls).
 class PaintCounter : public QObject {
@@ -64,17 +46,6 @@ public:
     }
     int count = 0;
 };
-
-double threadCpuMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[size_t(p * double(v.size() - 1))];
-}
 
 // 10 000 keys typed into the shown typing screen, one in ten wrong; each key
 // is timed from the judging to the end of the synchronous repaints of the
@@ -97,7 +68,7 @@ void BM_OneKeyJudgedRecolouredRepainted(benchmark::State& state) {
         return true;
     };
     s.limit = [](qint16, qint16&) { return true; };
-    s.layout = wrap54;
+    s.layout = bench::wrap54;
     s.wordCount = [](const QString&) { return qint16(100); };
     type->setProblemSource(s);
     type->FormIni();
@@ -105,12 +76,9 @@ void BM_OneKeyJudgedRecolouredRepainted(benchmark::State& state) {
 
     PaintCounter paints;
     type->picRtc1()->installEventFilter(&paints);
-    std::vector<double> samples, cpuSamples;
-    samples.reserve(10000);
-    cpuSamples.reserve(10000);
+    bench::KeySamples samples(10000);
     for (auto _ : state) {
         samples.clear();
-        cpuSamples.clear();
         int n = 0;
         while (samples.size() < 10000) {
             TypeRun& run = type->run();
@@ -122,26 +90,12 @@ void BM_OneKeyJudgedRecolouredRepainted(benchmark::State& state) {
             const QChar expected = run.msMondai.at(run.miPos - 1);
             const QChar key = (++n % 10 == 0) ? QChar(u'#') : expected;
             fake.keyClock.ms += 150;
-            const auto start = std::chrono::steady_clock::now();
-            const double cpuStart = threadCpuMicros();
-            run.Form_KeyPress(key);
-            const double cpuEnd = threadCpuMicros();
-            const auto end = std::chrono::steady_clock::now();
             // The key that clears the run also ends it (menu, pauses): not a key's cost.
-            if (run.mbRunning) {
-                samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-                cpuSamples.push_back(cpuEnd - cpuStart);
-            }
+            samples.time([&] { run.Form_KeyPress(key); }, [&] { return run.mbRunning; });
         }
     }
     state.counters["text_paints"] = double(paints.count);
-    state.counters["p50_us"] = percentile(samples, 0.50);
-    state.counters["p99_us"] = percentile(samples, 0.99);
-    state.counters["max_us"] = percentile(samples, 1.0);
-    // The same keys in this thread's CPU time: what the key costs without the
-    // waits for a core that a busy machine adds to the wall clock.
-    state.counters["cpu_p50_us"] = percentile(cpuSamples, 0.50);
-    state.counters["cpu_p99_us"] = percentile(cpuSamples, 0.99);
+    samples.report(state);
     screens.reset();
 }
 BENCHMARK(BM_OneKeyJudgedRecolouredRepainted)->Iterations(1)->Unit(benchmark::kMillisecond);

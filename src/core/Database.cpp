@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/DatabaseKey.h"
 #include "core/Logging.h"
 #include "core/Platform.h"
 #include "core/SqlDialect.h"
@@ -73,8 +74,13 @@ QVariant columnValue(sqlite3_stmt* stmt, int col) {
     }
 }
 
-void applyKey(sqlite3* db, const QString& password) {
-    const QByteArray key = password.toUtf8();
+// With the file's salt known the key is derived here (DatabaseKey.h, the
+// same key SQLCipher would derive, faster); a new file gets its salt from
+// SQLCipher, which then derives the key from the passphrase itself.
+void applyKey(sqlite3* db, const QString& password, const std::optional<QByteArray>& salt) {
+    const QByteArray passphrase = password.toUtf8();
+    const std::optional<QByteArray> raw = dbkey::sqlCipherRawKey(passphrase, salt);
+    const QByteArray& key = raw ? *raw : passphrase;
     sqlite3_key(db, key.constData(), int(key.size()));
 }
 
@@ -116,7 +122,7 @@ Opened openKeyed(const QString& path, const QString& password) {
     const int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     try {
         if (rc != SQLITE_OK) throw sqlError(db, rc);
-        applyKey(db, password);
+        applyKey(db, password, dbkey::sqlCipherSalt(path));
         verifyReadable(db);
     } catch (...) {
         sqlite3_close(db);
@@ -323,7 +329,7 @@ SqlSession SqlSession::create(const QString& path, const QString& password) {
         sqlite3_close(db);
         throw error;
     }
-    applyKey(db, password);
+    applyKey(db, password, std::nullopt);
     return SqlSession(db, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "submission/Cp932.h"
+#include "submission/CurlLibrary.h"
 #include "submission/FormEncoding.h"
 
 #include <curl/curl.h>
@@ -33,21 +34,22 @@ std::atomic<long long> gDefaultTotalMs{cHttp::DefaultTotalTimeout.count()};
 CURLcode globalInit() {
     static std::once_flag once;
     static CURLcode result = CURLE_OK;
-    std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once,
+                   [] { result = CurlLibrary::load() ? curl().global_init(CURL_GLOBAL_DEFAULT) : CURLE_FAILED_INIT; });
     return result;
 }
 
 struct ShareCleanup {
-    void operator()(CURLSH* h) const { curl_share_cleanup(h); }
+    void operator()(CURLSH* h) const { curl().share_cleanup(h); }
 };
 struct EasyCleanup {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+    void operator()(CURL* h) const { curl().easy_cleanup(h); }
 };
 struct SlistCleanup {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { curl().slist_free_all(l); }
 };
 struct UrlCleanup {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { curl().url_cleanup(u); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using HeaderList = std::unique_ptr<curl_slist, SlistCleanup>;
@@ -228,7 +230,13 @@ bool cHttp::Cancelled() const {
 void cHttp::mzSetErr(const QString& description, qint32 code, const QString& detail) {
     errDesc_ = description;
     errCd_ = code;
-    errMsg_ = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(CURLcode(code))) : detail;
+    if (!detail.isEmpty()) {
+        errMsg_ = detail;
+    } else if (CurlLibrary::load()) {
+        errMsg_ = QString::fromUtf8(curl().easy_strerror(CURLcode(code)));
+    } else {
+        errMsg_ = CurlLibrary::loadError();
+    }
     qCDebug(lcNet) << description << code << errMsg_;
 }
 
@@ -244,13 +252,13 @@ bool cHttp::bInitInet() {
         return false;
     }
     handles_->connection.reset();
-    handles_->internet.reset(curl_share_init());
+    handles_->internet.reset(curl().share_init());
     if (!handles_->internet) {
         mzSetErr(kInitFailed, CURLE_OUT_OF_MEMORY);
         return false;
     }
     // Requests of one client share name look-ups.
-    curl_share_setopt(handles_->internet.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl().share_setopt(handles_->internet.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     return true;
 }
 
@@ -264,20 +272,20 @@ bool cHttp::bStartHTTPSession(const QString& vsServerName, qint16 viPortNo) {
         mzSetErr(kSessionFailed, CURLE_URL_MALFORMAT);
         return false;
     }
-    EasyHandle connection(curl_easy_init());
+    EasyHandle connection(curl().easy_init());
     if (!connection) {
         mzSetErr(kSessionFailed, CURLE_FAILED_INIT);
         return false;
     }
     CURL* h = connection.get();
     const quint16 port = quint16(viPortNo);  // the port is an unsigned 16-bit number on the wire
-    curl_easy_setopt(h, CURLOPT_SHARE, handles_->internet.get());
-    curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    if (port != 0) curl_easy_setopt(h, CURLOPT_PORT, long(port));
+    curl().easy_setopt(h, CURLOPT_SHARE, handles_->internet.get());
+    curl().easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+    curl().easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+    curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    if (port != 0) curl().easy_setopt(h, CURLOPT_PORT, long(port));
     handles_->connection = std::move(connection);
     handles_->host = vsServerName.toLatin1();
     handles_->port = port;
@@ -313,7 +321,7 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
         return false;
     }
 
-    EasyHandle request(handles_->connection ? curl_easy_duphandle(handles_->connection.get()) : nullptr);
+    EasyHandle request(handles_->connection ? curl().easy_duphandle(handles_->connection.get()) : nullptr);
     if (!request) {
         mzSetErr(kRequestOpenFailed, CURLE_FAILED_INIT);
         return false;
@@ -322,11 +330,11 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
     if (!path.startsWith('/')) path.prepend('/');
     const QByteArray url = "http://" + handles_->host + path;
     {
-        std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
+        std::unique_ptr<CURLU, UrlCleanup> parsed(curl().url());
         const CURLUcode uc =
-            parsed ? curl_url_set(parsed.get(), CURLUPART_URL, url.constData(), 0) : CURLUE_OUT_OF_MEMORY;
+            parsed ? curl().url_set(parsed.get(), CURLUPART_URL, url.constData(), 0) : CURLUE_OUT_OF_MEMORY;
         if (uc != CURLUE_OK) {
-            mzSetErr(kRequestOpenFailed, CURLE_URL_MALFORMAT, QString::fromUtf8(curl_url_strerror(uc)));
+            mzSetErr(kRequestOpenFailed, CURLE_URL_MALFORMAT, QString::fromUtf8(curl().url_strerror(uc)));
             return false;
         }
     }
@@ -334,7 +342,7 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
     const bool form = veMethod == PostForm;
     const QByteArray body = form ? makePostData(names_, values_) : QByteArray();
     HeaderList headers;
-    auto addHeader = [&headers](const char* h) { headers.reset(curl_slist_append(headers.release(), h)); };
+    auto addHeader = [&headers](const char* h) { headers.reset(curl().slist_append(headers.release(), h)); };
     // "Content-Type:" with nothing after it keeps libcurl from adding its own.
     addHeader(form ? kFormContentType : "Content-Type:");
     addHeader("Pragma: no-cache");  // always from the server, never from a cache
@@ -347,11 +355,11 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
 
     Transfer t;
     CURL* h = request.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(body.size()));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl().easy_setopt(h, CURLOPT_URL, url.constData());
+    curl().easy_setopt(h, CURLOPT_POST, 1L);
+    curl().easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
+    curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(body.size()));
+    curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     // The request's own limits, never beyond the deadline of the whole submission.
     long connectMs = long(connectTimeout_.count());
     long totalMs = long(totalTimeout_.count());
@@ -364,23 +372,23 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
         limitedByDeadline = leftMs <= totalMs;
         totalMs = std::min(totalMs, leftMs);
     }
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, totalMs);
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, totalMs);
     t.deadline = deadline_;
     t.cancelled = cancelled_.get();
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &t);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);  // feeds onDebug; prints nothing
+    curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl().easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorText);
+    curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl().easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl().easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl().easy_setopt(h, CURLOPT_DEBUGDATA, &t);
+    curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);  // feeds onDebug; prints nothing
 
-    const CURLcode rc = curl_easy_perform(h);
+    const CURLcode rc = curl().easy_perform(h);
     // A reply cut short (fewer bytes than its Content-Length, a reset or a
     // time-out in the body) is no reply: half a line could read as "OK".
     if (rc != CURLE_OK) {
@@ -411,7 +419,7 @@ bool cHttp::bSendRequest(qint32 veMethod, const QString& vsURLDir) {
     r.statusText = reasonAt < 0 ? QString() : fromCp932(statusLine.mid(reasonAt + 1));
     if (r.statusCode.isEmpty()) {
         long code = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+        curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
         r.statusCode = QString::number(code);
     }
     r.contentType = headerValue(response, "Content-Type");
