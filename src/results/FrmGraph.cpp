@@ -1,6 +1,6 @@
 #include "results/FrmGraph.h"
 
-#include "core/Database.h"
+#include "core/AppError.h"
 #include "core/GlobalState.h"
 #include "core/KeyRecords.h"
 #include "core/MessageBox.h"
@@ -12,6 +12,7 @@
 #include "core/ui/ScreenRegistry.h"
 #include "results/KeyHeatView.h"
 #include "results/ResultWidgets.h"
+#include "results/RunStore.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,6 +70,7 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
     cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd_->setGeometry(620, 540, 140, 44);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+    setCancelButton(cmdEnd_, KeyModifiers::Any);
 
     cmdKeys_ = new PictureButton(QStringLiteral("btn_keys"), QStringLiteral("キー別"), ButtonRole::Option, this);
     cmdKeys_->setObjectName(QStringLiteral("cmdKeys"));
@@ -101,14 +103,11 @@ bool FrmGraph::mbLoadForm() {
 }
 
 bool FrmGraph::mbGetGraphData() {
-    Connection db = Connection::open();
-    Recordset rs = db.openRecordset(graphDataSQL(giUserID));
-    runs_ = readGraphRuns(rs);
-    db.close();
+    runs_ = storedGraphRuns(giUserID);
     return true;
 }
 
-void FrmGraph::FormIni() {
+bool FrmGraph::FormIni() {
     pictures_ = std::make_unique<GraphPictures>(screenArtwork(QStringLiteral("graph_panel")), runs_);
     picGraph_->setPicture(pictures_->axes());
     graphItem_ = 1;
@@ -116,6 +115,7 @@ void FrmGraph::FormIni() {
     mzGraphShow();
     show();
     repaint();
+    return true;
 }
 
 void FrmGraph::mzGraphShow() {
@@ -204,14 +204,6 @@ void FrmGraph::formActivate() {
 void FrmGraph::formDeactivate() {
     music_.deactivated();
     gzStopSounds(mcolSE);
-}
-
-void FrmGraph::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        cmdEnd_->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmGraph::paintEvent(QPaintEvent*) {

@@ -32,7 +32,7 @@ public:
     // The load read the runs and made the players.
 
     // Draws the twelve graphs, selects measure 1, shows the screen.
-    void FormIni();
+    bool FormIni() override;
 
     // The visible graph and the buttons (tests and screenshots use them).
     PictureBox* picGraph() const { return picGraph_; }
@@ -52,7 +52,6 @@ protected:
     void formUnload() override;
     void formActivate() override;
     void formDeactivate() override;
-    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -1,7 +1,6 @@
 #include "results/FrmResult.h"
 
 #include "core/GlobalState.h"
-#include "core/KeyRecords.h"
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/ui/Artwork.h"
@@ -136,6 +135,7 @@ void FrmResult::buildControls() {
     connect(cmdGraph_, &QPushButton::clicked, this, [this] { cmdGraph_Click(); });
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+    setCancelButton(cmdEnd_, KeyModifiers::Any);
 }
 
 QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx) {
@@ -172,7 +172,8 @@ bool FrmResult::formLoad() {
     mzResultClear();
     bool shown = false;
     if (mbModDbOpen())
-        shown = mbGetResult(msLastResultSQL(giUserID)) && !valueLabel(ResultLabel::lblNum)->text().isEmpty();
+        shown = mbGetResult([](RunStore& runs) { return runs.newest(giUserID); }) && shownRun_ &&
+                !shownRun_->text(ResultLabel::lblNum).isEmpty();
     if (shown) {
         for (QWidget* w :
              {static_cast<QWidget*>(cmdPrint_), static_cast<QWidget*>(cmdGraph_), static_cast<QWidget*>(cmdCsv_),
@@ -191,9 +192,8 @@ void FrmResult::formUnload() {
     music_.unload();
     gzClearSounds(mcolSE);
     mclsSE.reset();
-    if (mbDBOpen && mDB) mDB->close();  // the close of a cheap handle raises nothing
-    mbDBOpen = false;
-    mDB.reset();
+    if (runs_) runs_->close();  // the close of a cheap handle raises nothing
+    runs_.reset();
 }
 
 void FrmResult::formActivate() {
@@ -206,10 +206,9 @@ void FrmResult::formDeactivate() {
 }
 
 bool FrmResult::mbModDbOpen() {
-    mbDBOpen = false;
+    runs_.reset();
     try {
-        mDB.emplace(Connection::open());
-        mbDBOpen = true;
+        runs_.emplace(RunStore::open());
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbModDbOpen"), e.description()));
@@ -217,21 +216,24 @@ bool FrmResult::mbModDbOpen() {
     }
 }
 
-bool FrmResult::mbGetResult(const QString& sql) {
+// A step that finds no run leaves the run on display as it is.
+bool FrmResult::mbGetResult(const std::function<std::optional<ShownRun>(RunStore&)>& read) {
     try {
-        if (!mDB) throw AppError(err::ObjectInvalid, QStringLiteral("オブジェクトが無効です。"));
-        const Recordset rs = mDB->openRecordset(sql);
-        if (rs.eof()) return true;
-        fillResultLabels(
-            rs, [this](const QString& clear) { msClear_ = clear; },
-            [this](ResultLabel label, const QString& text) { valueLabel(label)->setText(text); });
-        showState(isTimeOut(msClear_) ? 1 : 0);
-        lblMissKeys_->setText(mostMissedText(readRunKeys(giUserID, toInt16(valueLabel(ResultLabel::lblNum)->text()))));
+        if (!runs_) throw AppError(err::ObjectInvalid, QStringLiteral("オブジェクトが無効です。"));
+        if (const std::optional<ShownRun> run = read(*runs_)) showRun(*run);
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbGetResult"), e.description()));
         return false;
     }
+}
+
+void FrmResult::showRun(const ShownRun& run) {
+    shownRun_ = run;
+    msClear_ = run.clear;
+    for (int i = 0; i < ResultLabelCount; ++i) labels_[size_t(i)]->setText(run.texts[size_t(i)]);
+    showState(isTimeOut(msClear_) ? 1 : 0);
+    lblMissKeys_->setText(run.mostMissedKeys);
 }
 
 void FrmResult::mzResultClear() {
@@ -240,6 +242,7 @@ void FrmResult::mzResultClear() {
 }
 
 void FrmResult::enterNoRunState(bool alsoGraphAndSend) {
+    shownRun_.reset();
     mzResultClear();
     cmdPrint_->setEnabled(false);
     udcResultNum_->setEnabled(false);
@@ -262,8 +265,8 @@ void FrmResult::udcResultNum_Change(bool up) {
     gzPlaySound(mcolSE, Click, 0, SoundEffect);
     bool ok = false;
     try {
-        const qint16 n = toInt16(valueLabel(ResultLabel::lblNum)->text());
-        ok = mbGetResult(up ? msNextResultSQL(giUserID, n) : msPrevResultSQL(giUserID, n));
+        const qint16 n = toInt16(shownRun_ ? shownRun_->text(ResultLabel::lblNum) : QString());
+        ok = mbGetResult([up, n](RunStore& runs) { return up ? runs.after(giUserID, n) : runs.before(giUserID, n); });
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbGetResult"), e.description()));
     }
@@ -276,10 +279,6 @@ void FrmResult::udcResultNum_Change(bool up) {
 }
 
 void FrmResult::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        cmdEnd_->click();
-        return;
-    }
     if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && udcResultNum_->isEnabled()) {
         udcResultNum_Change(e->key() == Qt::Key_Up);
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Database.h"
 #include "core/ui/Screen.h"
 #include "results/ResultRules.h"
+#include "results/RunStore.h"
 #include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
@@ -41,6 +41,9 @@ public:
     // The value label of a field, and the Clear of the run on display.
     QLabel* valueLabel(ResultLabel label) const { return labels_[size_t(label)]; }
     const QString& msClear() const { return msClear_; }
+    // The run on display, as read from the database (the printed sheet shows
+    // the same); none while the screen shows no run.
+    const std::optional<ShownRun>& shownRun() const { return shownRun_; }
     // The most missed keys of the run on display.
     QLabel* lblMissKeys() const { return lblMissKeys_; }
     // The state picture on top: 0 Perfect!, 1 Time Out, -1 none (No run).
@@ -78,7 +81,8 @@ private:
     void buildControls();
     QLabel* addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx);
     bool mbModDbOpen();
-    bool mbGetResult(const QString& sql);
+    bool mbGetResult(const std::function<std::optional<ShownRun>(RunStore&)>& read);
+    void showRun(const ShownRun& run);
     void mzResultClear();
     void enterNoRunState(bool alsoGraphAndSend);
     void showState(int onTop);
@@ -103,8 +107,8 @@ private:
     UpDownControl* udcResultNum_ = nullptr;
     ScreenMusic music_{this, QStringLiteral("BGM41.mid")};
 
-    std::optional<Connection> mDB;
-    bool mbDBOpen = false;
+    std::optional<RunStore> runs_;  // open while the screen is loaded
+    std::optional<ShownRun> shownRun_;
     QString msClear_;
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSE;

@@ -5,7 +5,7 @@
 #include "core/ui/ScreenRegistry.h"
 
 #include <QPainter>
-#include <QShortcut>
+#include <QPushButton>
 
 namespace quenor {
 
@@ -17,9 +17,9 @@ FrmHelp::FrmHelp()
     cmdBack_->setGeometry(370, 325, 118, 40);
     cmdBack_->setDefault(true);
     connect(cmdBack_, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
-    // Back is the cancel button: Esc presses it.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, cmdBack_, &QPushButton::click);
+    // Back is the cancel button: Esc presses it wherever the focus is.
+    setCancelButton(cmdBack_, KeyModifiers::None);
+    setKeyPreview();
 }
 
 bool FrmHelp::formLoad() {

@@ -106,8 +106,9 @@ void FrmMenu::buildControls() {
     connect(udcLevel, &UpDownControl::change, this, &FrmMenu::udcLevel_Change);
     connect(tmrOpAni, &QTimer::timeout, this, &FrmMenu::tmrOpAni_Timer);
 
-    // The form sees every key before its controls.
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    // The form sees every key before its controls; Back is the cancel button.
+    setCancelButton(cmdEnd, KeyModifiers::NoneOrKeypad);
+    setKeyPreview();
 }
 
 bool FrmMenu::formLoad() {
@@ -153,7 +154,7 @@ void FrmMenu::formUnload() {
     mclsSETori.reset();
 }
 
-void FrmMenu::FormIni() {
+bool FrmMenu::FormIni() {
     gzCenterForm(*this);
     picBase->setProperty("tag", QStringLiteral("0"));
     picBase->setPicture(mpicOpAni[0].image());
@@ -165,6 +166,7 @@ void FrmMenu::FormIni() {
     raise();
     activateWindow();
     repaint();
+    return true;
 }
 
 void FrmMenu::tmrOpAni_Timer() {
@@ -184,22 +186,14 @@ bool FrmMenu::formKeyDown(int key) {
     const LevelKeyOutcome outcome = levelAfterKey(udcLevel->value(), key, udcLevel->minimum(), udcLevel->maximum());
     if (outcome.playLevelSound) gzPlaySound(mcolSE, SeLevel, 0, SoundEffect);
     udcLevel->setValue(outcome.value);
-    if (outcome.playLevelSound) return true;
-    if (key == Qt::Key_Escape) {  // Back is the cancel button
-        cmdEnd->click();
-        return true;
-    }
-    return false;
+    return outcome.playLevelSound;
 }
 
-bool FrmMenu::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && isVisible()) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-            if (formKeyDown(key->key())) return true;
-        }
+bool FrmMenu::previewKey(QKeyEvent* e) {
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        if (formKeyDown(e->key())) return true;
     }
-    return Screen::eventFilter(watched, e);
+    return Screen::previewKey(e);
 }
 
 void FrmMenu::keyPressEvent(QKeyEvent* e) {

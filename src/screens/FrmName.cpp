@@ -40,6 +40,7 @@ QString focusFrame() {
 
 FrmName::FrmName() : Screen(QStringLiteral("frmName"), QStringLiteral("ユーザー選択"), QSize(800, 600)) {
     buildControls();
+    setCancelButton(cmdEnd, KeyModifiers::None);  // END
 }
 
 void FrmName::buildControls() {
@@ -112,11 +113,10 @@ void FrmName::buildControls() {
 
 bool FrmName::formLoad() {
     gzCenterForm(*this);
-    mbDBOpen = false;
+    users_.reset();
     mzCtlInit();
     try {
-        mDB.emplace(Connection::open());
-        mbDBOpen = true;
+        users_.emplace(UserStore::open());
         mbSetRestoreUsr();
         music_.load();
         mclsSE = std::make_shared<clsMCI>();
@@ -132,27 +132,20 @@ void FrmName::formUnload() {
     music_.unload();
     gzClearSounds(mcolSE);
     mclsSE.reset();
-    if (mbDBOpen) {
+    if (users_) {
         try {
-            mDB->close();
+            users_->close();
         } catch (const AppError&) {
             // closing is best effort: the screen is going away anyway
         }
     }
-    mbDBOpen = false;
-    mDB.reset();
+    users_.reset();
 }
 
 bool FrmName::mbSetRestoreUsr() {
     try {
-        std::vector<UserEntry> users;
-        {
-            Recordset rs = mDB->openRecordset(name_sql::userList());
-            for (; !rs.eof(); rs.moveNext()) users.push_back({toText(rs.field(0)), toInt32(rs.field(1))});
-        }
-        for (const UserEntry& user : sortedUserEntries(std::move(users))) cbxName->addItem(user.name, user.userId);
-        qint16 previous = 0;
-        giUserID = gbDLookUp(name_sql::preUserId(), &previous) ? previous : 0;
+        for (const UserEntry& user : users_->users()) cbxName->addItem(user.name, user.userId);
+        giUserID = users_->previousUserId();
         if (cbxName->count() > 0) {
             const int i = giFindItemData(cbxName, giUserID);
             cbxName->setCurrentIndex(i >= 0 ? i : 0);
@@ -172,16 +165,13 @@ bool FrmName::mbSetRestoreUsr() {
 bool FrmName::mbSetNewUsr() {
     const QString name = txtNew->text();
     try {
-        const bool exists = !mDB->openRecordset(name_sql::nameExists(name)).eof();
-        if (exists) {
+        if (users_->nameExists(name)) {
             giMsgBox(name_text::Duplicate, std::nullopt, name_text::DuplicateTitle);
             txtNew->clear();
             txtNew->setFocus();
             return false;
         }
-        mDB->execute(name_sql::insertUser(name));
-        Recordset rs = mDB->openRecordset(name_sql::userIdOf(name));
-        giUserID = toInt16(rs.field(0));
+        giUserID = users_->addUser(name);
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbSetNewUsr"), e.description()));
@@ -192,8 +182,8 @@ bool FrmName::mbSetNewUsr() {
 
 bool FrmName::mbSetPreUID() {
     try {
-        if (!mbDBOpen) throw AppError(err::OwnError, QStringLiteral("データベースが開かれていません"));
-        mDB->execute(name_sql::setPreUserId(giUserID));
+        if (!users_) throw AppError(err::OwnError, QStringLiteral("データベースが開かれていません"));
+        users_->setPreviousUser(giUserID);
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextB(formName(), QStringLiteral("mbSetPreUID"), e.number(), e.description()));
@@ -305,15 +295,6 @@ void FrmName::formActivate() {
 void FrmName::formDeactivate() {
     music_.deactivated();
     gzStopSounds(mcolSE);
-}
-
-void FrmName::keyPressEvent(QKeyEvent* e) {
-    // END is the cancel button.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cmdEnd->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmName::paintEvent(QPaintEvent*) {

@@ -47,6 +47,7 @@ FrmMsg::FrmMsg()
     layout->addWidget(cmdOK_, 0, Qt::AlignHCenter);
 
     connect(cmdOK_, &QPushButton::clicked, this, [this] { ScreenRegistry::instance().unload(this); });
+    setDefaultButton(cmdOK_, KeyModifiers::Any);
 }
 
 bool FrmMsg::formLoad() {
@@ -70,14 +71,6 @@ void FrmMsg::fitToText() {
     lblLink_->adjustSize();
     const QSize hint = layout()->sizeHint();
     setFixedSize(qBound(400, hint.width(), kMaxTextWidth + 48), qBound(160, hint.height(), kMaxHeight));
-}
-
-void FrmMsg::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        cmdOK_->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 }  // namespace quenor

@@ -4,13 +4,13 @@
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/SqlLiterals.h"
+#include "core/UserName.h"
 #include "core/Utilities.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "submission/BestScore.h"
-#include "submission/FrmSending.h"
 #include "submission/LinkLabel.h"
 #include "submission/SubmissionFlow.h"
 #include "submission/cHttp.h"
@@ -55,7 +55,7 @@ public:
     explicit SendScreens(Screen& owner, bool& cursorBusy) : owner_(owner), cursorBusy_(cursorBusy) {}
 
     void closeSendingNotice() override {
-        ScreenRegistry::instance().unload(QStringLiteral("frmSending"));
+        navigator().closeSendingNotice();
         if (cursorBusy_) QApplication::restoreOverrideCursor();
         cursorBusy_ = false;
     }
@@ -105,6 +105,10 @@ FrmSend::FrmSend()
     }
     connect(cmdSend_, &QPushButton::clicked, this, &FrmSend::cmdSendClick);
     connect(cmdCancel_, &QPushButton::clicked, this, &FrmSend::cmdCancelClick);
+    // As in a dialog: Enter sends (a focused button takes its own Enter
+    // first), Esc cancels, whatever modifier they carry.
+    setDefaultButton(cmdSend_, KeyModifiers::Any);
+    setCancelButton(cmdCancel_, KeyModifiers::Any);
 }
 
 FrmSend::~FrmSend() = default;
@@ -142,9 +146,7 @@ QString FrmSend::resultUserName() const {
     if (userName_) return *userName_;
     // Opened without one: the current user's name, which is what that screen
     // shows.
-    QString name;
-    gbDLookUp(QStringLiteral("SELECT 名前 FROM T20_名前 WHERE [User-ID] = ") + QString::number(giUserID), &name);
-    return name;
+    return userNameOf(giUserID);
 }
 
 void FrmSend::cmdSendClick() {
@@ -166,37 +168,18 @@ void FrmSend::cmdSendClick() {
     const QString password = txtPassword_->text();
     const QString userName = resultUserName();
     hide();
-    Screen* sending = ScreenRegistry::instance().load(QStringLiteral("frmSending"));
-    if (auto* notice = qobject_cast<FrmSending*>(sending)) {
-        // The notice's own button stops the request that is running.
-        cHttp* client = client_.get();
-        connect(notice->cmdCancel(), &QPushButton::clicked, notice, [client] { client->cancel(); });
-    }
-    sending->show();
-    sending->repaint();
+    // The notice's own button stops the request that is running.
+    cHttp* client = client_.get();
+    navigator().showSendingNotice([client] { client->cancel(); });
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     SendScreens screens(*this, cursorBusy);
     gzSubmitBestResults(*client_, userId, password, userName, screens);
 
     if (cursorBusy) QApplication::restoreOverrideCursor();
-    ScreenRegistry::instance().unload(QStringLiteral("frmSending"));
+    navigator().closeSendingNotice();
     client_.reset();
     ScreenRegistry::instance().unload(this);
-}
-
-void FrmSend::keyPressEvent(QKeyEvent* e) {
-    // As in a dialog: Enter sends (a focused button takes its own Enter
-    // first), Esc cancels.
-    if (e->key() == Qt::Key_Escape) {
-        cmdCancel_->click();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        cmdSend_->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmSend::cmdCancelClick() {

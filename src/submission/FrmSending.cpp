@@ -29,11 +29,11 @@ FrmSending::FrmSending()
 }
 
 bool FrmSending::formLoad() {
-    FormIni();
+    placeNotice();
     return true;
 }
 
-void FrmSending::FormIni() {
+void FrmSending::placeNotice() {
     setFixedSize(kNoticeSize);
     gzCenterForm(*this);
 }

@@ -32,7 +32,7 @@ public:
     FrmType();
     ~FrmType() override;
     // Prepares a run of the current genre and level and shows the screen.
-    bool FormIni();
+    bool FormIni() override;
 
     // The run in progress (tests drive its tick without waiting).
     TypeRun& run() { return *run_; }
