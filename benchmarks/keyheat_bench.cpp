@@ -3,10 +3,11 @@
 #include "ResultFixture.h"
 #include "app/Main.h"
 #include "core/GlobalState.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
 #include "results/KeyHeatView.h"
-#include "results/ResultWidgets.h"
+#include "typing/TypeRecord.h"
 
 #include <QApplication>
 
@@ -57,7 +58,7 @@ World& world() {
 }
 
 // From the press of the key button to the painted map, for the last 10 runs
-// (the map's first choice) and for all runs.
+// (the map's first choice), the last 50 and all runs.
 void BM_OpenKeyHeatMapWith10000Runs(benchmark::State& state) {
     world();
     auto& screens = ScreenRegistry::instance();
@@ -75,7 +76,33 @@ void BM_OpenKeyHeatMapWith10000Runs(benchmark::State& state) {
     screens.unload(graph);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_OpenKeyHeatMapWith10000Runs)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenKeyHeatMapWith10000Runs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The other side of the kept totals: storing one more run with its 30 key
+// rows (each of which also adds to its key's total) beside the 10 000 runs.
+void BM_StoreARunWith30KeysBeside10000Runs(benchmark::State& state) {
+    world();
+    KeyTally keys;
+    for (int k = 0; k < Keys.size(); ++k) keys.add(Keys.at(k), {8, k % 3, 1500 + 40 * k, 7});
+    RunFacts facts;
+    facts.userId = 1;
+    facts.level = 3;
+    facts.mondai = 1;
+    facts.mondaiLen = 600;
+    facts.today = QDate(2026, 12, 12);
+    for (auto _ : state) {
+        typResult r;
+        r.入力文字数 = 600;
+        r.入力単語数 = 100;
+        r.総単語数 = 100;
+        r.総時間 = 120;
+        r.Clear = kClear;
+        if (!mbResultSet(r, facts, &keys)) state.SkipWithError("store failed");
+        benchmark::DoNotOptimize(r.Score);
+    }
+}
+// Run numbers are 16 bits: a bounded number of runs keeps them in range.
+BENCHMARK(BM_StoreARunWith30KeysBeside10000Runs)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

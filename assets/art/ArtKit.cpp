@@ -138,7 +138,8 @@ QImage buttonFace(const QString& word, const QColor& fill, bool pressed, int wid
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, pressed ? 30 : 70));
     p.drawPath(roundedRect(QRectF(face.left() + 5, face.top() + 3, face.width() - 10, face.height() * 0.38), 5));
-    int px = 22;
+    // Small faces (arrows, dialog buttons) take a word no taller than they are.
+    int px = qMin(22, int(face.height() * 0.8));
     QFont font = japaneseFace(px, true);
     while (QFontMetricsF(font).horizontalAdvance(word) > face.width() - 20 && px > 10) font = japaneseFace(--px, true);
     outlinedText(p, face, word, font, colour::White, 1.5);

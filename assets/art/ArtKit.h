@@ -4,6 +4,8 @@
 // the few shapes every picture is built from (2 px ink outlines, rounded
 // corners, a soft shadow two pixels down).
 
+#include "core/Palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -16,23 +18,8 @@
 
 namespace quenor::art {
 
-namespace colour {
-inline const QColor Sky{0x7E, 0xC8, 0xF0};
-inline const QColor SkyPale{0xE8, 0xF6, 0xFF};
-inline const QColor Pond{0x5D, 0xBB, 0x63};
-inline const QColor PondDark{0x3E, 0x8E, 0x47};
-inline const QColor PondPale{0xD8, 0xF0, 0xC8};
-inline const QColor Water{0x9F, 0xD8, 0xF5};
-inline const QColor Orange{0xFF, 0x9F, 0x1C};
-inline const QColor Yellow{0xFF, 0xD8, 0x4A};
-inline const QColor Red{0xE6, 0x39, 0x46};
-inline const QColor Ink{0x22, 0x31, 0x3F};
-inline const QColor Paper{0xFF, 0xFD, 0xF6};
-inline const QColor TextPanel{0x1D, 0x2B, 0x3A};
-inline const QColor GreyBlue{0x6C, 0x84, 0x9C};
-inline const QColor Shadow{0, 0, 0, 48};
-inline const QColor White{0xFF, 0xFF, 0xFF};
-}  // namespace colour
+// The game's named colours, shared with the screens.
+namespace colour = ::quenor::palette;
 
 // Noto Sans CJK JP (Japanese and headings) and DejaVu Sans (small Latin
 // legends, where the CJK face would draw a backslash as a yen sign).

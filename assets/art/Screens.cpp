@@ -10,10 +10,10 @@ namespace quenor::art {
 
 namespace {
 
-const QColor kGo(0x3F, 0xA8, 0x4C);
-const QColor kBack = colour::GreyBlue;
-const QColor kOption(0xF0, 0x8A, 0x10);
-const QColor kSend(0xE0, 0x4A, 0x3A);
+const QColor& kGo = colour::ButtonGo;
+const QColor& kBack = colour::ButtonBack;
+const QColor& kOption = colour::ButtonOption;
+const QColor& kSend = colour::ButtonSend;
 
 void titleBand(QPainter& p, const QString& caption) {
     const QRectF band(16, 12, 768, 56);
@@ -214,10 +214,16 @@ void addScreenArtwork(PictureList& out) {
         out.append({QStringLiteral("pic/ui/%1.png").arg(QLatin1String(b.name)),
                     screenBackground(QString::fromUtf16(b.caption))});
 
+    // The faces of the command buttons, 140 × 44 unless told. A pressed face
+    // is the face's hue darker, or a hue of its own where the pressed state
+    // is the current choice (the graph's items turn orange).
     const struct {
         const char* name;
         const char16_t* word;
         QColor fill;
+        int width = 140;
+        int height = 44;
+        QColor pressedFill = QColor();
     } buttons[] = {
         {"btn_select", u"SELECT", kGo},
         {"btn_entry", u"ENTRY", kGo},
@@ -227,17 +233,33 @@ void addScreenArtwork(PictureList& out) {
         {"btn_random", u"RANDOM", kGo},
         {"btn_word", u"WORD", kGo},
         {"btn_text", u"TEXT", kGo},
-        {"btn_lesson", u"LESSON", colour::Sky.darker(120)},
+        {"btn_lesson", u"LESSON", colour::ButtonChoice},
         {"btn_print", u"Print", kOption},
         {"btn_graph", u"Graph", kOption},
         {"btn_send", u"いますぐ送る", kSend},
         {"btn_start", u"START", kGo},
         {"btn_help", u"HELP", kOption},
+        {"btn_csv", u"CSV保存", kOption, 120},
+        {"btn_keys", u"キー別", kOption, 160},
+        {"btn_keys_graph", u"グラフ", kOption, 160},
+        {"btn_weakkeys", u"苦手キー", colour::ButtonChoice},
+        {"btn_item1", u"1", kGo, 38, 38, colour::Orange},
+        {"btn_item2", u"2", kGo, 38, 38, colour::Orange},
+        {"btn_item3", u"3", kGo, 38, 38, colour::Orange},
+        {"btn_item4", u"4", kGo, 38, 38, colour::Orange},
+        {"updown_up", u"▲", colour::ButtonChoice, 44, 31},
+        {"updown_down", u"▼", colour::ButtonChoice, 44, 31},
+        {"btn_back_small", u"Back▶", kBack, 118, 40},
+        {"btn_ok", u"OK", kGo, 96, 32},
+        {"btn_cancel", u"キャンセル", kBack, 110, 40},
+        {"btn_cancel_small", u"キャンセル", kBack, 90, 28},
     };
     for (const auto& b : buttons) {
         const QString word = QString::fromUtf16(b.word);
-        out.append({QStringLiteral("pic/ui/%1.png").arg(QLatin1String(b.name)), buttonFace(word, b.fill, false)});
-        out.append({QStringLiteral("pic/ui/%1_down.png").arg(QLatin1String(b.name)), buttonFace(word, b.fill, true)});
+        out.append({QStringLiteral("pic/ui/%1.png").arg(QLatin1String(b.name)),
+                    buttonFace(word, b.fill, false, b.width, b.height)});
+        out.append({QStringLiteral("pic/ui/%1_down.png").arg(QLatin1String(b.name)),
+                    buttonFace(word, b.pressedFill.isValid() ? b.pressedFill : b.fill, true, b.width, b.height)});
     }
     out.append({QStringLiteral("pic/ui/wait.png"), notice(199, 55, QStringLiteral("しばらく\nお待ちください…"), true)});
     out.append({QStringLiteral("pic/ui/sending.png"), notice(200, 55, QStringLiteral("送信中です…"), false)});

@@ -63,8 +63,7 @@ bool Main() {
     }
     Screen* name = screens.load(QStringLiteral("frmName"));
     gzCenterForm(*name);
-    name->show();
-    name->repaint();
+    name->FormIni();
     screens.unload(QStringLiteral("frmWait"));
     return true;
 }

@@ -5,10 +5,11 @@
 #include "results/FrmResult.h"
 #include "screens/FrmCfg.h"
 #include "screens/FrmHelp.h"
-#include "screens/FrmMenu.h"
 #include "submission/FrmMsg.h"
 #include "submission/FrmSend.h"
-#include "typing/FrmType.h"
+#include "submission/FrmSending.h"
+
+#include <QPushButton>
 
 namespace quenor {
 
@@ -19,17 +20,15 @@ ScreenRegistry& screens() {
 }  // namespace
 
 void ScreenFlow::showUserScreen() {
-    Screen* name = screens().load(QStringLiteral("frmName"));
-    name->show();
-    name->repaint();
+    screens().load(QStringLiteral("frmName"))->FormIni();
 }
 
 void ScreenFlow::showMenu() {
-    screens().form<FrmMenu>(QStringLiteral("frmMenu"))->FormIni();
+    screens().load(QStringLiteral("frmMenu"))->FormIni();
 }
 
 bool ScreenFlow::startRun() {
-    return screens().form<FrmType>(QStringLiteral("frmType"))->FormIni();
+    return screens().load(QStringLiteral("frmType"))->FormIni();
 }
 
 void ScreenFlow::showResult(ResultReturn back) {
@@ -37,9 +36,8 @@ void ScreenFlow::showResult(ResultReturn back) {
     // still loaded would show an older run, so it is loaded afresh.
     screens().unload(QStringLiteral("frmResult"));
     auto* result = screens().form<FrmResult>(QStringLiteral("frmResult"));
-    result->show();
     result->setFlgForm(back == ResultReturn::Menu ? QStringLiteral("Menu") : QStringLiteral("Name"));
-    result->repaint();
+    result->FormIni();
 }
 
 bool ScreenFlow::showGraph(qint32 mode) {
@@ -82,6 +80,17 @@ void ScreenFlow::openServerMessage(Screen& over, const QString& message, const Q
     auto* msg = screens().form<FrmMsg>(QStringLiteral("frmMsg"));
     msg->initForm(message, link);
     msg->showModal(&over);
+}
+
+void ScreenFlow::showSendingNotice(const std::function<void()>& cancel) {
+    Screen* sending = screens().load(QStringLiteral("frmSending"));
+    if (auto* notice = qobject_cast<FrmSending*>(sending))
+        QObject::connect(notice->cmdCancel(), &QPushButton::clicked, notice, cancel);
+    sending->FormIni();
+}
+
+void ScreenFlow::closeSendingNotice() {
+    screens().unload(QStringLiteral("frmSending"));
 }
 
 }  // namespace quenor

@@ -86,15 +86,22 @@ bool mbInsertKeyRecords(qint16 userId, const KeyTally& tally) {
 }
 
 QString keyTotalsSql(qint16 userId, int lastRuns) {
+    // All runs: the totals the database keeps as rows are written, one row
+    // per key, rather than a sum over every run ever stored.
+    if (lastRuns <= 0)
+        return QStringLiteral(
+                   "SELECT キー, 出題数, ミス数, 間隔合計, 間隔数\n"
+                   "FROM T32_キー累計\n"
+                   "WHERE UserID=%1")
+            .arg(userId);
     QString sql = QStringLiteral(
                       "SELECT キー, SUM(出題数), SUM(ミス数), SUM(間隔合計), SUM(間隔数)\n"
                       "FROM T31_キー成績\n"
                       "WHERE UserID=%1")
                       .arg(userId);
-    if (lastRuns > 0)
-        sql += QStringLiteral(" AND 順番 > (SELECT IFNULL(MAX(順番), 0) FROM T31_キー成績 WHERE UserID=%1) - %2")
-                   .arg(userId)
-                   .arg(lastRuns);
+    sql += QStringLiteral(" AND 順番 > (SELECT IFNULL(MAX(順番), 0) FROM T31_キー成績 WHERE UserID=%1) - %2")
+               .arg(userId)
+               .arg(lastRuns);
     return sql + QStringLiteral("\nGROUP BY キー");
 }
 

@@ -28,7 +28,8 @@ void storeKeyRecords(SqlSession& db, qint16 userId, qint32 runNumber, const KeyT
 bool mbInsertKeyRecords(qint16 userId, const KeyTally& tally);
 
 // The sum of the user's rows over the last `lastRuns` runs with rows (0: all
-// of them). Throws AppError.
+// of them, read from the totals of T32_キー累計, which the database keeps equal
+// to the sum of every row of a user and key). Throws AppError.
 QString keyTotalsSql(qint16 userId, int lastRuns);
 KeyTally readKeyTotals(qint16 userId, int lastRuns);
 // The rows of one timed run. Throws AppError.

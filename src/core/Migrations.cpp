@@ -39,11 +39,70 @@ void toVersion3(SqlSession& db) {
     db.execute(QStringLiteral("ALTER TABLE T50_KANRIMST ADD COLUMN ROMAJIFREE INTEGER NOT NULL DEFAULT 0"));
 }
 
+// The change a row of T31_キー成績 makes to its user's and key's total: the
+// row's counts, signed, with one row more or less.
+QString totalChange(const QString& row, QChar sign) {
+    return QStringLiteral(
+               "行数 = 行数 %2 1, 出題数 = 出題数 %2 %1.出題数, ミス数 = ミス数 %2 %1.ミス数, "
+               "間隔合計 = 間隔合計 %2 %1.間隔合計, 間隔数 = 間隔数 %2 %1.間隔数")
+        .arg(row, QString(sign));
+}
+
+// The statements that add a row's counts to its total, making the total first
+// when it is the key's first row. (A plain INSERT guarded by NOT EXISTS rather
+// than INSERT OR IGNORE: an outer INSERT OR REPLACE would impose its conflict
+// rule on the trigger and replace the total.)
+QString addToTotal(const QString& row) {
+    return QStringLiteral(
+               "INSERT INTO T32_キー累計 (UserID, キー, 行数, 出題数, ミス数, 間隔合計, 間隔数) "
+               "SELECT %1.UserID, %1.キー, 0, 0, 0, 0, 0 WHERE NOT EXISTS "
+               "(SELECT 1 FROM T32_キー累計 WHERE UserID = %1.UserID AND キー = %1.キー); "
+               "UPDATE T32_キー累計 SET %2 WHERE UserID = %1.UserID AND キー = %1.キー; ")
+        .arg(row, totalChange(row, u'+'));
+}
+
+// Takes a row's counts off its total; a total left without rows goes, so a
+// key is in the totals exactly when it has rows.
+QString takeFromTotal(const QString& row) {
+    return QStringLiteral(
+               "UPDATE T32_キー累計 SET %2 WHERE UserID = %1.UserID AND キー = %1.キー; "
+               "DELETE FROM T32_キー累計 WHERE UserID = %1.UserID AND キー = %1.キー AND 行数 = 0; ")
+        .arg(row, totalChange(row, u'-'));
+}
+
+// Version 4: the totals of every user's and key's rows of T31_キー成績 over
+// all runs, so that the heat map over all runs reads one row per key instead
+// of summing every run ever stored. Triggers keep them in the statement that
+// writes, deletes or changes a row (and so in its transaction) whoever writes
+// it; the step fills them from the rows already stored. (A row replaced by
+// INSERT OR REPLACE would escape them, as SQLite fires no delete trigger for
+// it; rows are only ever added, so nothing replaces one.)
+void toVersion4(SqlSession& db) {
+    db.execute(
+        QStringLiteral("CREATE TABLE T32_キー累計 (UserID INTEGER NOT NULL, キー TEXT NOT NULL, "
+                       "行数 INTEGER NOT NULL, 出題数 INTEGER NOT NULL, ミス数 INTEGER NOT NULL, "
+                       "間隔合計 INTEGER NOT NULL, 間隔数 INTEGER NOT NULL, "
+                       "PRIMARY KEY (UserID, キー)) WITHOUT ROWID"));
+    db.execute(
+        QStringLiteral("INSERT INTO T32_キー累計 (UserID, キー, 行数, 出題数, ミス数, 間隔合計, 間隔数) "
+                       "SELECT UserID, キー, COUNT(*), SUM(出題数), SUM(ミス数), SUM(間隔合計), SUM(間隔数) "
+                       "FROM T31_キー成績 GROUP BY UserID, キー"));
+    const QString newRow = QStringLiteral("NEW");
+    const QString oldRow = QStringLiteral("OLD");
+    db.execute(QStringLiteral("CREATE TRIGGER T31_キー成績_Insert AFTER INSERT ON T31_キー成績 BEGIN ") +
+               addToTotal(newRow) + QStringLiteral("END"));
+    db.execute(QStringLiteral("CREATE TRIGGER T31_キー成績_Delete AFTER DELETE ON T31_キー成績 BEGIN ") +
+               takeFromTotal(oldRow) + QStringLiteral("END"));
+    db.execute(QStringLiteral("CREATE TRIGGER T31_キー成績_Update AFTER UPDATE ON T31_キー成績 BEGIN ") +
+               takeFromTotal(oldRow) + addToTotal(newRow) + QStringLiteral("END"));
+}
+
 // kSteps[i] turns version i into version i + 1.
 constexpr Step kSteps[] = {
     toVersion1,
     toVersion2,
     toVersion3,
+    toVersion4,
 };
 
 const QStringList kProblemTables = {

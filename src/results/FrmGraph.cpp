@@ -1,6 +1,6 @@
 #include "results/FrmGraph.h"
 
-#include "core/Database.h"
+#include "core/AppError.h"
 #include "core/GlobalState.h"
 #include "core/KeyRecords.h"
 #include "core/MessageBox.h"
@@ -8,9 +8,11 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/KeyHeatView.h"
 #include "results/ResultWidgets.h"
+#include "results/RunStore.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,10 +41,12 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
     const char* modes[] = {"RANDOM", "WORD", "TEXT"};
     const char* modeArt[] = {"btn_random", "btn_word", "btn_text"};
     for (int k = 1; k <= 3; ++k) {
-        auto* b = new TwoStateButton(k, QString::fromLatin1(modes[k - 1]), QString::fromLatin1(modeArt[k - 1]), this);
+        auto* b = new PictureButton(QString::fromLatin1(modeArt[k - 1]), QString::fromLatin1(modes[k - 1]),
+                                    ButtonRole::Go, this);
+        b->setCheckable(true);
         b->setObjectName(QStringLiteral("xShGraphMode%1").arg(k));
         b->setGeometry(588, 136 + (k - 1) * 48, 140, 44);
-        connect(b, &TwoStateButton::clicked, this, [this](int i) { xShGraphMode_Click(i); });
+        connect(b, &QPushButton::clicked, this, [this, k] { xShGraphMode_Click(k); });
         modeButtons_[size_t(k - 1)] = b;
     }
     auto* itemHead = new ArtPicture(QStringLiteral("Choose item"), QStringLiteral("head_choose"), palette::Sky, this);
@@ -50,23 +54,25 @@ FrmGraph::FrmGraph() : Screen(QStringLiteral("frmGraph"), QStringLiteral("Graph"
     const char* items[] = {"単語／分", "単語正解率", "文字／秒", "文字正解率"};
     for (int k = 1; k <= 4; ++k) {
         const int y = 324 + (k - 1) * 44;
-        auto* b = new TwoStateButton(k, QString::number(k), QStringLiteral("btn_item"), this);
+        auto* b = new PictureButton(QStringLiteral("btn_item%1").arg(k), QString::number(k), ButtonRole::Go, this);
+        b->setCheckable(true);
         b->setObjectName(QStringLiteral("xShGraphItem%1").arg(k));
         b->setGeometry(570, y, 38, 38);
-        connect(b, &TwoStateButton::clicked, this, [this](int i) { xShGraphItem_Click(i); });
+        connect(b, &QPushButton::clicked, this, [this, k] { xShGraphItem_Click(k); });
         itemButtons_[size_t(k - 1)] = b;
         auto* caption = new QLabel(QString::fromUtf8(items[k - 1]), this);
         caption->setFont(japaneseFont(17, true));
-        caption->setStyleSheet(QStringLiteral("color: #22313F;"));
+        caption->setStyleSheet(inkTextStyle());
         caption->setGeometry(616, y, 140, 38);
     }
 
-    cmdEnd_ = new ArtButton(QStringLiteral("Back▶"), QStringLiteral("btn_back"), QColor(0x6C, 0x7A, 0x89), this);
+    cmdEnd_ = new PictureButton(QStringLiteral("btn_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
     cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd_->setGeometry(620, 540, 140, 44);
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+    setCancelButton(cmdEnd_, KeyModifiers::Any);
 
-    cmdKeys_ = new ArtButton(QStringLiteral("キー別"), QStringLiteral("btn_keys"), palette::Orange, this);
+    cmdKeys_ = new PictureButton(QStringLiteral("btn_keys"), QStringLiteral("キー別"), ButtonRole::Option, this);
     cmdKeys_->setObjectName(QStringLiteral("cmdKeys"));
     cmdKeys_->setGeometry(52, 540, 160, 44);
     connect(cmdKeys_, &QPushButton::clicked, this, [this] { cmdKeys_Click(); });
@@ -97,14 +103,11 @@ bool FrmGraph::mbLoadForm() {
 }
 
 bool FrmGraph::mbGetGraphData() {
-    Connection db = Connection::open();
-    Recordset rs = db.openRecordset(graphDataSQL(giUserID));
-    runs_ = readGraphRuns(rs);
-    db.close();
+    runs_ = storedGraphRuns(giUserID);
     return true;
 }
 
-void FrmGraph::FormIni() {
+bool FrmGraph::FormIni() {
     pictures_ = std::make_unique<GraphPictures>(screenArtwork(QStringLiteral("graph_panel")), runs_);
     picGraph_->setPicture(pictures_->axes());
     graphItem_ = 1;
@@ -112,6 +115,7 @@ void FrmGraph::FormIni() {
     mzGraphShow();
     show();
     repaint();
+    return true;
 }
 
 void FrmGraph::mzGraphShow() {
@@ -126,8 +130,8 @@ void FrmGraph::mzGraphShow() {
         picGraph_->setPicture(visible);
         picGraph_->repaint();
     }
-    for (int k = 1; k <= 3; ++k) xShGraphMode(k)->setPressed(graphMode_ == k);
-    for (int k = 1; k <= 4; ++k) xShGraphItem(k)->setPressed(graphItem_ == k);
+    for (int k = 1; k <= 3; ++k) xShGraphMode(k)->setChecked(graphMode_ == k);
+    for (int k = 1; k <= 4; ++k) xShGraphItem(k)->setChecked(graphItem_ == k);
 }
 
 bool FrmGraph::keyViewShown() const {
@@ -137,12 +141,13 @@ bool FrmGraph::keyViewShown() const {
 void FrmGraph::showKeyView(bool on) {
     keyHeat_->setVisible(on);
     picGraph_->setVisible(!on);
-    cmdKeys_->setText(on ? QStringLiteral("グラフ") : QStringLiteral("キー別"));
-    cmdKeys_->update();
-    if (on)
+    if (on) {
+        cmdKeys_->setFace(QStringLiteral("btn_keys_graph"), QStringLiteral("グラフ"));
         keyHeat_->setFocus();
-    else
+    } else {
+        cmdKeys_->setFace(QStringLiteral("btn_keys"), QStringLiteral("キー別"));
         setFocus();
+    }
 }
 
 void FrmGraph::cmdKeys_Click() {
@@ -158,8 +163,8 @@ void FrmGraph::cmdKeys_Click() {
 void FrmGraph::xShGraphMode_Click(int k) {
     if (keyViewShown()) showKeyView(false);  // a graph button goes back to the graphs
     if (k == graphMode_) {
-        xShGraphMode(k)->setPressed(false);
-        xShGraphMode(k)->setPressed(true);
+        xShGraphMode(k)->setChecked(false);
+        xShGraphMode(k)->setChecked(true);
         return;
     }
     gzPlaySound(mcolSE, Click, 0, SoundEffect);
@@ -170,8 +175,8 @@ void FrmGraph::xShGraphMode_Click(int k) {
 void FrmGraph::xShGraphItem_Click(int k) {
     if (keyViewShown()) showKeyView(false);
     if (k == graphItem_) {
-        xShGraphItem(k)->setPressed(false);
-        xShGraphItem(k)->setPressed(true);
+        xShGraphItem(k)->setChecked(false);
+        xShGraphItem(k)->setChecked(true);
         return;
     }
     gzPlaySound(mcolSE, Click, 0, SoundEffect);
@@ -201,14 +206,6 @@ void FrmGraph::formDeactivate() {
     gzStopSounds(mcolSE);
 }
 
-void FrmGraph::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        cmdEnd_->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
-}
-
 void FrmGraph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QImage background = screenArtwork(QStringLiteral("bg_graph"));
@@ -217,13 +214,9 @@ void FrmGraph::paintEvent(QPaintEvent*) {
         return;
     }
     paintScreenBackground(p, rect(), windowTitle());
+    paintPaperPanel(p, SidePanel);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath panel;
-    panel.addRoundedRect(SidePanel, 8, 8);
-    p.fillPath(panel.translated(0, 2), QColor(0, 0, 0, 40));
-    p.fillPath(panel, palette::Paper);
     p.setPen(QPen(palette::Ink, 2));
-    p.drawPath(panel);
     p.drawRoundedRect(QRectF(GraphPlace).adjusted(-3, -3, 3, 3), 4, 4);
 }
 

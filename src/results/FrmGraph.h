@@ -12,10 +12,9 @@ class QTimer;
 
 namespace quenor {
 
-class ArtButton;
 class KeyHeatView;
 class PictureBox;
-class TwoStateButton;
+class PictureButton;
 
 // Progress graphs of all the user's runs: three modes by four measures,
 // drawn once into hidden pictures; the buttons only choose which is shown.
@@ -33,16 +32,16 @@ public:
     // The load read the runs and made the players.
 
     // Draws the twelve graphs, selects measure 1, shows the screen.
-    void FormIni();
+    bool FormIni() override;
 
     // The visible graph and the buttons (tests and screenshots use them).
     PictureBox* picGraph() const { return picGraph_; }
-    TwoStateButton* xShGraphMode(int k) const { return modeButtons_[size_t(k - 1)]; }
-    TwoStateButton* xShGraphItem(int k) const { return itemButtons_[size_t(k - 1)]; }
-    ArtButton* cmdEnd() const { return cmdEnd_; }
+    PictureButton* xShGraphMode(int k) const { return modeButtons_[size_t(k - 1)]; }
+    PictureButton* xShGraphItem(int k) const { return itemButtons_[size_t(k - 1)]; }
+    PictureButton* cmdEnd() const { return cmdEnd_; }
     // The fourth view: the keyboard heat map, and the button that switches to
     // it and back.
-    ArtButton* cmdKeys() const { return cmdKeys_; }
+    PictureButton* cmdKeys() const { return cmdKeys_; }
     KeyHeatView* keyHeat() const { return keyHeat_; }
     bool keyViewShown() const;
     const GraphPictures* pictures() const { return pictures_.get(); }
@@ -53,7 +52,6 @@ protected:
     void formUnload() override;
     void formActivate() override;
     void formDeactivate() override;
-    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -72,10 +70,10 @@ private:
     std::unique_ptr<GraphPictures> pictures_;
 
     PictureBox* picGraph_ = nullptr;
-    std::array<TwoStateButton*, 3> modeButtons_{};
-    std::array<TwoStateButton*, 4> itemButtons_{};
-    ArtButton* cmdEnd_ = nullptr;
-    ArtButton* cmdKeys_ = nullptr;
+    std::array<PictureButton*, 3> modeButtons_{};
+    std::array<PictureButton*, 4> itemButtons_{};
+    PictureButton* cmdEnd_ = nullptr;
+    PictureButton* cmdKeys_ = nullptr;
     KeyHeatView* keyHeat_ = nullptr;
     ScreenMusic music_{this, QStringLiteral("BGM51.mid")};
     SoundSet mcolSE;

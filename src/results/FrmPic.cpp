@@ -1,8 +1,10 @@
 #include "results/FrmPic.h"
 
+#include "core/AppError.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/PictureBox.h"
 #include "results/ResultWidgets.h"
+#include "results/RunStore.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -91,23 +93,23 @@ QRect twipRect(int left, int top, int width, int height) {
 }  // namespace
 
 const std::array<SheetField, 17> SheetFields = {{
-    {"lblName", "lblName"},
-    {"lblDate", "lblDay"},
-    {"lblLevel", "lblLevel"},
-    {"lblChrSum", "lblSumChar"},
-    {"lblWrdSum", "lblSumWord"},
-    {"lblChrNG", "lblMissChar"},
-    {"lblWrdNG", "lblMissWord"},
-    {"lblChrOK", "lblCorrectChar"},
-    {"lblWrdOK", "lblCorrectWord"},
-    {"lblCPS", "lblCharPerSec"},
-    {"lblWPM", "lblWordPerMin"},
-    {"lblNum", "lblNum"},
-    {"lblFKey", "lblFastKey"},
-    {"lblLKey", "lblSlowKey"},
-    {"lblMode", "lblMode"},
-    {"lblYobn", "lblYobun"},
-    {"lblTotal", "lblSumTime"},
+    {"lblName", ResultLabel::lblName},
+    {"lblDate", ResultLabel::lblDay},
+    {"lblLevel", ResultLabel::lblLevel},
+    {"lblChrSum", ResultLabel::lblSumChar},
+    {"lblWrdSum", ResultLabel::lblSumWord},
+    {"lblChrNG", ResultLabel::lblMissChar},
+    {"lblWrdNG", ResultLabel::lblMissWord},
+    {"lblChrOK", ResultLabel::lblCorrectChar},
+    {"lblWrdOK", ResultLabel::lblCorrectWord},
+    {"lblCPS", ResultLabel::lblCharPerSec},
+    {"lblWPM", ResultLabel::lblWordPerMin},
+    {"lblNum", ResultLabel::lblNum},
+    {"lblFKey", ResultLabel::lblFastKey},
+    {"lblLKey", ResultLabel::lblSlowKey},
+    {"lblMode", ResultLabel::lblMode},
+    {"lblYobn", ResultLabel::lblYobun},
+    {"lblTotal", ResultLabel::lblSumTime},
 }};
 
 // picBase(0): the sheet's background, its rules and the level box, under
@@ -122,7 +124,7 @@ protected:
         paintBackground(p);
         // Rules Line1(0..19), light grey, 2 pixels wide.
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 2, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(palette::Rule, 2, Qt::SolidLine, Qt::FlatCap));
         auto rule = [&p](int x1, int x2, int yTwips) { p.drawLine(px(x1), px(yTwips), px(x2), px(yTwips)); };
         for (const Value& v : Values) {
             if (QLatin1String(v.name) == QLatin1String("lblLevel")) continue;
@@ -212,7 +214,7 @@ FrmPic::FrmPic() : Screen(QStringLiteral("frmPic"), QStringLiteral("lblWrdOK"), 
     lblGrate_ = new QLabel(picBase0_);
     lblGrate_->setObjectName(QStringLiteral("lblGrate"));
     lblGrate_->setFont(sheetFont(21.75, true, "ＭＳ ゴシック"));
-    lblGrate_->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
+    lblGrate_->setStyleSheet(paletteStyle(QStringLiteral("color: {SheetGrey}; background: transparent;")));
     lblGrate_->setAlignment(Qt::AlignCenter);
     lblGrate_->setGeometry(twipRect(525, 11115, 8430, 495));
     lblGrate_->hide();
@@ -231,6 +233,16 @@ bool FrmPic::formLoad() {
 
 QWidget& FrmPic::picBase0() const {
     return *picBase0_;
+}
+
+void FrmPic::fill(const ShownRun& run) {
+    for (const SheetField& f : SheetFields) {
+        QLabel* label = sheetLabel(QString::fromLatin1(f.sheetLabel));
+        if (!label) throw AppError(err::OwnError, QStringLiteral("印刷用紙のラベルがありません。"));
+        label->setText(run.text(f.shows));
+    }
+    showState(isTimeOut(run.clear) ? 1 : 0);
+    setPraise(praiseLine(run.clear, run.text(ResultLabel::lblCorrectWord)));
 }
 
 QLabel* FrmPic::sheetLabel(const QString& name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Screen.h"
+#include "results/ResultRules.h"
 
 #include <QString>
 
@@ -13,6 +14,7 @@ namespace quenor {
 
 class PictureBox;
 class SheetLayout;
+struct ShownRun;
 
 // The printable result sheet: a layout that is never shown, filled from the
 // result screen and rendered into one picture.
@@ -21,6 +23,10 @@ class FrmPic : public Screen {
 public:
     FrmPic();
 
+    // Fills the sheet with a run as the result screen shows it: the value
+    // labels, the state picture and the praise line. Throws AppError when the
+    // word accuracy is no number (nothing is printed then).
+    void fill(const ShownRun& run);
     // A value label of the sheet by its name ("lblWrdOK").
     QLabel* sheetLabel(const QString& name) const;
     // 0 Perfect!!, 1 Timeout!
@@ -42,11 +48,11 @@ private:
     QLabel* lblGrate_ = nullptr;
 };
 
-// Which result-screen label fills which sheet label, in the order they are
-// copied.
+// Which value of the run on display fills which sheet label, in the order
+// they are filled.
 struct SheetField {
     const char* sheetLabel;
-    const char* resultLabel;
+    ResultLabel shows;
 };
 extern const std::array<SheetField, 17> SheetFields;
 

@@ -1,12 +1,13 @@
 #include "results/FrmResult.h"
 
 #include "core/GlobalState.h"
-#include "core/KeyRecords.h"
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/UpDownControl.h"
 #include "results/CsvExport.h"
 #include "results/ResultWidgets.h"
 
@@ -23,7 +24,6 @@ namespace quenor {
 namespace {
 
 const QString Click = QStringLiteral("SE4Click.wav");
-const QColor BackHue{0x6C, 0x7A, 0x89};
 const QRect Panel{40, 88, 720, 420};
 const QRect LevelBadge{448, 192, 100, 84};
 
@@ -47,7 +47,7 @@ QLabel* heading(const QString& text, const QRect& place, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(place);
     l->setFont(japaneseFont(16, true));
-    l->setStyleSheet(QStringLiteral("color: #22313F;"));
+    l->setStyleSheet(inkTextStyle());
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
@@ -95,7 +95,7 @@ void FrmResult::buildControls() {
     lblMissKeys_->setGeometry(566, 472, 170, 32);
     lblMissKeys_->setAlignment(Qt::AlignCenter);
     lblMissKeys_->setFont(japaneseFont(18));
-    lblMissKeys_->setStyleSheet(QStringLiteral("color: #E63946;"));
+    lblMissKeys_->setStyleSheet(paletteStyle(QStringLiteral("color: {Red};")));
 
     imgState_[0] = new ArtPicture(QStringLiteral("Perfect!"), QStringLiteral("state_perfect"), palette::Pond, this);
     imgState_[1] = new ArtPicture(QStringLiteral("Time Out"), QStringLiteral("state_timeout"), palette::Red, this);
@@ -104,21 +104,24 @@ void FrmResult::buildControls() {
         imgState_[size_t(i)]->setGeometry(484, 96, 260, 90);
     }
 
-    udcResultNum_ = new UpDownControl(this);
-    udcResultNum_->setObjectName(QStringLiteral("udcResultNum"));
+    // The arrows step through the history as the arrow keys do; the focus
+    // stays where it is.
+    udcResultNum_ = new UpDownControl(QStringLiteral("udcResultNum"), this);
+    udcResultNum_->setFocusable(false);
+    udcResultNum_->setSpacing(0);
     udcResultNum_->setGeometry(572, 240, 44, 44);
-    connect(udcResultNum_, &UpDownControl::upClicked, this, [this] { udcResultNum_Change(true); });
-    connect(udcResultNum_, &UpDownControl::downClicked, this, [this] { udcResultNum_Change(false); });
+    connect(udcResultNum_, &UpDownControl::upClick, this, [this] { udcResultNum_Change(true); });
+    connect(udcResultNum_, &UpDownControl::downClick, this, [this] { udcResultNum_Change(false); });
 
-    cmdPrint_ = new ArtButton(QStringLiteral("Print"), QStringLiteral("btn_print"), palette::Sky.darker(120), this);
-    cmdGraph_ = new ArtButton(QStringLiteral("Graph"), QStringLiteral("btn_graph"), palette::Pond, this);
-    cmdSend_ = new ArtButton(QStringLiteral("いますぐ送る"), QStringLiteral("btn_send"), palette::Orange, this);
-    cmdEnd_ = new ArtButton(QStringLiteral("Back▶"), QStringLiteral("btn_back"), BackHue, this);
+    cmdPrint_ = new PictureButton(QStringLiteral("btn_print"), QStringLiteral("Print"), ButtonRole::Option, this);
+    cmdGraph_ = new PictureButton(QStringLiteral("btn_graph"), QStringLiteral("Graph"), ButtonRole::Option, this);
+    cmdSend_ = new PictureButton(QStringLiteral("btn_send"), QStringLiteral("いますぐ送る"), ButtonRole::Send, this);
+    cmdEnd_ = new PictureButton(QStringLiteral("btn_back"), QStringLiteral("Back▶"), ButtonRole::Back, this);
     cmdPrint_->setGeometry(40, 540, 140, 44);
     cmdGraph_->setGeometry(190, 540, 140, 44);
     cmdSend_->setGeometry(340, 540, 140, 44);
     cmdEnd_->setGeometry(620, 540, 140, 44);
-    cmdCsv_ = new ArtButton(QStringLiteral("CSV保存"), QStringLiteral("btn_csv"), palette::Sky.darker(120), this);
+    cmdCsv_ = new PictureButton(QStringLiteral("btn_csv"), QStringLiteral("CSV保存"), ButtonRole::Option, this);
     cmdCsv_->setGeometry(490, 540, 120, 44);
     cmdCsv_->setObjectName(QStringLiteral("cmdCsv"));
     cmdCsv_->setEnabled(false);  // until a run is on display
@@ -132,6 +135,7 @@ void FrmResult::buildControls() {
     connect(cmdGraph_, &QPushButton::clicked, this, [this] { cmdGraph_Click(); });
     connect(cmdSend_, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     connect(cmdEnd_, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+    setCancelButton(cmdEnd_, KeyModifiers::Any);
 }
 
 QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx) {
@@ -140,8 +144,7 @@ QLabel* FrmResult::addValueLabel(ResultLabel label, const QRect& place, Qt::Alig
     l->setGeometry(place);
     l->setAlignment(align);
     l->setFont(japaneseFont(fontPx, label == ResultLabel::lblLevel));
-    l->setStyleSheet(label == ResultLabel::lblLevel ? QStringLiteral("color: white;")
-                                                    : QStringLiteral("color: #22313F;"));
+    l->setStyleSheet(label == ResultLabel::lblLevel ? QStringLiteral("color: white;") : inkTextStyle());
     labels_[size_t(label)] = l;
     return l;
 }
@@ -169,7 +172,8 @@ bool FrmResult::formLoad() {
     mzResultClear();
     bool shown = false;
     if (mbModDbOpen())
-        shown = mbGetResult(msLastResultSQL(giUserID)) && !valueLabel(ResultLabel::lblNum)->text().isEmpty();
+        shown = mbGetResult([](RunStore& runs) { return runs.newest(giUserID); }) && shownRun_ &&
+                !shownRun_->text(ResultLabel::lblNum).isEmpty();
     if (shown) {
         for (QWidget* w :
              {static_cast<QWidget*>(cmdPrint_), static_cast<QWidget*>(cmdGraph_), static_cast<QWidget*>(cmdCsv_),
@@ -188,9 +192,8 @@ void FrmResult::formUnload() {
     music_.unload();
     gzClearSounds(mcolSE);
     mclsSE.reset();
-    if (mbDBOpen && mDB) mDB->close();  // the close of a cheap handle raises nothing
-    mbDBOpen = false;
-    mDB.reset();
+    if (runs_) runs_->close();  // the close of a cheap handle raises nothing
+    runs_.reset();
 }
 
 void FrmResult::formActivate() {
@@ -203,10 +206,9 @@ void FrmResult::formDeactivate() {
 }
 
 bool FrmResult::mbModDbOpen() {
-    mbDBOpen = false;
+    runs_.reset();
     try {
-        mDB.emplace(Connection::open());
-        mbDBOpen = true;
+        runs_.emplace(RunStore::open());
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbModDbOpen"), e.description()));
@@ -214,21 +216,24 @@ bool FrmResult::mbModDbOpen() {
     }
 }
 
-bool FrmResult::mbGetResult(const QString& sql) {
+// A step that finds no run leaves the run on display as it is.
+bool FrmResult::mbGetResult(const std::function<std::optional<ShownRun>(RunStore&)>& read) {
     try {
-        if (!mDB) throw AppError(err::ObjectInvalid, QStringLiteral("オブジェクトが無効です。"));
-        const Recordset rs = mDB->openRecordset(sql);
-        if (rs.eof()) return true;
-        fillResultLabels(
-            rs, [this](const QString& clear) { msClear_ = clear; },
-            [this](ResultLabel label, const QString& text) { valueLabel(label)->setText(text); });
-        showState(isTimeOut(msClear_) ? 1 : 0);
-        lblMissKeys_->setText(mostMissedText(readRunKeys(giUserID, toInt16(valueLabel(ResultLabel::lblNum)->text()))));
+        if (!runs_) throw AppError(err::ObjectInvalid, QStringLiteral("オブジェクトが無効です。"));
+        if (const std::optional<ShownRun> run = read(*runs_)) showRun(*run);
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbGetResult"), e.description()));
         return false;
     }
+}
+
+void FrmResult::showRun(const ShownRun& run) {
+    shownRun_ = run;
+    msClear_ = run.clear;
+    for (int i = 0; i < ResultLabelCount; ++i) labels_[size_t(i)]->setText(run.texts[size_t(i)]);
+    showState(isTimeOut(msClear_) ? 1 : 0);
+    lblMissKeys_->setText(run.mostMissedKeys);
 }
 
 void FrmResult::mzResultClear() {
@@ -237,6 +242,7 @@ void FrmResult::mzResultClear() {
 }
 
 void FrmResult::enterNoRunState(bool alsoGraphAndSend) {
+    shownRun_.reset();
     mzResultClear();
     cmdPrint_->setEnabled(false);
     udcResultNum_->setEnabled(false);
@@ -259,8 +265,8 @@ void FrmResult::udcResultNum_Change(bool up) {
     gzPlaySound(mcolSE, Click, 0, SoundEffect);
     bool ok = false;
     try {
-        const qint16 n = toInt16(valueLabel(ResultLabel::lblNum)->text());
-        ok = mbGetResult(up ? msNextResultSQL(giUserID, n) : msPrevResultSQL(giUserID, n));
+        const qint16 n = toInt16(shownRun_ ? shownRun_->text(ResultLabel::lblNum) : QString());
+        ok = mbGetResult([up, n](RunStore& runs) { return up ? runs.after(giUserID, n) : runs.before(giUserID, n); });
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbGetResult"), e.description()));
     }
@@ -273,10 +279,6 @@ void FrmResult::udcResultNum_Change(bool up) {
 }
 
 void FrmResult::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        cmdEnd_->click();
-        return;
-    }
     if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && udcResultNum_->isEnabled()) {
         udcResultNum_Change(e->key() == Qt::Key_Up);
         return;
@@ -343,13 +345,7 @@ void FrmResult::paintEvent(QPaintEvent*) {
         p.drawImage(rect(), background);
     } else {
         paintScreenBackground(p, rect(), windowTitle());
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath panel;
-        panel.addRoundedRect(Panel, 8, 8);
-        p.fillPath(panel.translated(0, 2), QColor(0, 0, 0, 40));
-        p.fillPath(panel, palette::Paper);
-        p.setPen(QPen(palette::Ink, 2));
-        p.drawPath(panel);
+        paintPaperPanel(p, Panel);
     }
     // The level badge under lblLevel.
     const QImage badge = screenArtwork(QStringLiteral("badge_level"));
@@ -368,7 +364,7 @@ void FrmResult::paintEvent(QPaintEvent*) {
     }
     // Rules under the values.
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 2));
+    p.setPen(QPen(palette::Rule, 2));
     for (QLabel* l : labels_) {
         if (l == valueLabel(ResultLabel::lblLevel)) continue;
         const QRect g = l->geometry();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Database.h"
 #include "core/ui/Screen.h"
 #include "results/ResultRules.h"
+#include "results/RunStore.h"
 #include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
@@ -17,7 +17,7 @@ class QTimer;
 
 namespace quenor {
 
-class ArtButton;
+class PictureButton;
 class ArtPicture;
 class UpDownControl;
 
@@ -41,6 +41,9 @@ public:
     // The value label of a field, and the Clear of the run on display.
     QLabel* valueLabel(ResultLabel label) const { return labels_[size_t(label)]; }
     const QString& msClear() const { return msClear_; }
+    // The run on display, as read from the database (the printed sheet shows
+    // the same); none while the screen shows no run.
+    const std::optional<ShownRun>& shownRun() const { return shownRun_; }
     // The most missed keys of the run on display.
     QLabel* lblMissKeys() const { return lblMissKeys_; }
     // The state picture on top: 0 Perfect!, 1 Time Out, -1 none (No run).
@@ -48,11 +51,11 @@ public:
 
     // The buttons and the up-down control (their clicks are the screen's
     // events).
-    ArtButton* cmdPrint() const { return cmdPrint_; }
-    ArtButton* cmdGraph() const { return cmdGraph_; }
-    ArtButton* cmdSend() const { return cmdSend_; }
-    ArtButton* cmdEnd() const { return cmdEnd_; }
-    ArtButton* cmdCsv() const { return cmdCsv_; }
+    PictureButton* cmdPrint() const { return cmdPrint_; }
+    PictureButton* cmdGraph() const { return cmdGraph_; }
+    PictureButton* cmdSend() const { return cmdSend_; }
+    PictureButton* cmdEnd() const { return cmdEnd_; }
+    PictureButton* cmdCsv() const { return cmdCsv_; }
 
     // The standard save dialog of the CSV export: it offers the runs and the
     // per-key rows as two file types and returns the chosen path (empty when
@@ -78,7 +81,8 @@ private:
     void buildControls();
     QLabel* addValueLabel(ResultLabel label, const QRect& place, Qt::Alignment align, int fontPx);
     bool mbModDbOpen();
-    bool mbGetResult(const QString& sql);
+    bool mbGetResult(const std::function<std::optional<ShownRun>(RunStore&)>& read);
+    void showRun(const ShownRun& run);
     void mzResultClear();
     void enterNoRunState(bool alsoGraphAndSend);
     void showState(int onTop);
@@ -94,17 +98,17 @@ private:
     QLabel* lblMissKeys_ = nullptr;
     std::array<QLabel*, ResultLabelCount> labels_{};
     std::array<ArtPicture*, 2> imgState_{};
-    ArtButton* cmdPrint_ = nullptr;
-    ArtButton* cmdGraph_ = nullptr;
-    ArtButton* cmdSend_ = nullptr;
-    ArtButton* cmdEnd_ = nullptr;
-    ArtButton* cmdCsv_ = nullptr;
+    PictureButton* cmdPrint_ = nullptr;
+    PictureButton* cmdGraph_ = nullptr;
+    PictureButton* cmdSend_ = nullptr;
+    PictureButton* cmdEnd_ = nullptr;
+    PictureButton* cmdCsv_ = nullptr;
     CsvDialog csvDialog_;
     UpDownControl* udcResultNum_ = nullptr;
     ScreenMusic music_{this, QStringLiteral("BGM41.mid")};
 
-    std::optional<Connection> mDB;
-    bool mbDBOpen = false;
+    std::optional<RunStore> runs_;  // open while the screen is loaded
+    std::optional<ShownRun> shownRun_;
     QString msClear_;
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSE;

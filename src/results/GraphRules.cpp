@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/Database.h"
 #include "core/Lookup.h"
+#include "core/Palette.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -158,7 +159,7 @@ GraphPictures::GraphPictures(const QImage& background, const GraphRuns& runs) {
 
 void GraphPictures::mzDrawAxes(const QImage& background) {
     axes_ = QImage(GraphWidth, GraphHeight, QImage::Format_RGB32);
-    axes_.fill(QColor(0xD8, 0xD8, 0xD8));
+    axes_.fill(palette::Axes);
     QPainter p(&axes_);
     if (!background.isNull()) p.drawImage(QRect(0, 0, GraphWidth, GraphHeight), background);
     p.setPen(QPen(Qt::black, 1));
@@ -237,7 +238,7 @@ void GraphPictures::mzDrawPoints(const GraphRuns& runs) {
 
 void GraphPictures::mzPlotRun(std::array<QPainter, 4>& painters, qint16 p, qint16 r, qint16 d, const typGraphData& t,
                               bool rim) {
-    const QColor colour = rim ? QColor(0x22, 0x31, 0x3F) : graphDotColour(t.LEV);
+    const QColor colour = rim ? palette::Ink : graphDotColour(t.LEV);
     const double diameter = rim ? d + 2.0 : double(d);
     const int x = graphDotX(p, r);
     for (int i = 1; i <= 4; ++i) {

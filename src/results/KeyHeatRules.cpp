@@ -1,5 +1,7 @@
 #include "results/KeyHeatRules.h"
 
+#include "core/Palette.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -74,9 +76,9 @@ double heatFraction(double value, const HeatScale& scale) {
 }
 
 QColor heatTint(double fraction) {
-    static const QColor pale(0xFF, 0xF3, 0xB0);
-    static const QColor orange(0xFF, 0x9F, 0x1C);
-    static const QColor red(0xE6, 0x39, 0x46);
+    const QColor& pale = palette::HeatPale;
+    const QColor& orange = palette::Orange;
+    const QColor& red = palette::Red;
     const double f = std::clamp(fraction, 0.0, 1.0);
     return f < 0.5 ? mix(pale, orange, f * 2.0) : mix(orange, red, (f - 0.5) * 2.0);
 }
@@ -150,7 +152,7 @@ QImage heatMapPicture(const QImage& keyboard, const KeyTable& table,
                       const std::array<KeyCount, KeyTable::kKeyCount>& counts, HeatMeasure measure, int selected) {
     QImage picture = keyboard.isNull() ? QImage(kKeyboardPictureSize, QImage::Format_RGB32)
                                        : keyboard.convertToFormat(QImage::Format_RGB32);
-    if (keyboard.isNull()) picture.fill(QColor(0x9A, 0xAE, 0xC2));
+    if (keyboard.isNull()) picture.fill(palette::KeyboardBlank);
     const HeatScale scale = heatScale(measure, counts);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
@@ -158,8 +160,8 @@ QImage heatMapPicture(const QImage& keyboard, const KeyTable& table,
         const QRectF r = QRectF(table.keys[size_t(key)].rect).adjusted(1.5, 1, -1.5, -3.5);
         const auto value = heatValue(counts[size_t(key)], measure);
         if (keyboard.isNull()) {
-            p.setPen(QPen(QColor(0x22, 0x31, 0x3F), 1));
-            p.setBrush(QColor(0xFF, 0xFD, 0xF6));
+            p.setPen(QPen(palette::Ink, 1));
+            p.setBrush(palette::Paper);
             p.drawRoundedRect(r, 3, 3);
         }
         if (!value) continue;  // a key never typed stays as the picture shows it
@@ -175,14 +177,14 @@ QImage heatMapPicture(const QImage& keyboard, const KeyTable& table,
         f.setPixelSize(11);
         f.setBold(true);
         p.setFont(f);
-        p.setPen(QColor(0x22, 0x31, 0x3F));
+        p.setPen(palette::Ink);
         for (int key = KeyTable::kSpaceBar; key <= KeyTable::kBackslashKey; ++key)
             p.drawText(table.keys[size_t(key)].rect.adjusted(3, 1, -2, -4), Qt::AlignLeft | Qt::AlignTop,
                        heatKeyCaption(key));
     }
     if (isHeatKey(selected)) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0x22, 0x31, 0x3F), 3));
+        p.setPen(QPen(palette::Ink, 3));
         p.drawRoundedRect(QRectF(table.keys[size_t(selected)].rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     }
     p.end();

@@ -24,9 +24,9 @@ QPushButton* choiceButton(const QString& text, const QRect& place, QWidget* pare
     b->setGeometry(place);
     b->setFont(japaneseFont(14, true));
     b->setFocusPolicy(Qt::NoFocus);  // the arrow keys stay with the keyboard
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #22313F; background: #FFFDF6; border: 2px solid #22313F; border-radius: 8px; }"
-        "QPushButton:checked { color: white; background: #5DBB63; }"));
+    b->setStyleSheet(paletteStyle(
+        QStringLiteral("QPushButton { color: {Ink}; background: {Paper}; border: 2px solid {Ink}; border-radius: 8px; }"
+                       "QPushButton:checked { color: white; background: {Pond}; }")));
     return b;
 }
 
@@ -34,7 +34,7 @@ QLabel* caption(const QString& text, const QRect& place, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(place);
     l->setFont(japaneseFont(14, true));
-    l->setStyleSheet(QStringLiteral("color: #22313F;"));
+    l->setStyleSheet(inkTextStyle());
     return l;
 }
 
@@ -63,7 +63,7 @@ KeyHeatView::KeyHeatView(const QImage& keyboard, Loader load, QWidget* parent)
     info_->setGeometry(20, 306, 449, 64);
     info_->setWordWrap(true);
     info_->setFont(japaneseFont(15, true));
-    info_->setStyleSheet(QStringLiteral("color: #22313F;"));
+    info_->setStyleSheet(inkTextStyle());
     syncButtons();
 }
 

@@ -9,7 +9,6 @@
 #include "results/FrmResult.h"
 
 #include <QApplication>
-#include <QLabel>
 
 #include <optional>
 
@@ -17,17 +16,10 @@ namespace quenor {
 
 namespace {
 
-// Fills the sheet from the screen's labels (never from the database, so the
-// sheet always matches the screen) and renders it into picBase(1).
-void fillAndRender(FrmPic& sheet, const FrmResult& screen) {
-    for (const SheetField& f : SheetFields) {
-        QLabel* from = screen.findChild<QLabel*>(QString::fromLatin1(f.resultLabel));
-        QLabel* to = sheet.sheetLabel(QString::fromLatin1(f.sheetLabel));
-        if (!from || !to) throw AppError(err::OwnError, QStringLiteral("印刷用紙のラベルがありません。"));
-        to->setText(from->text());
-    }
-    sheet.showState(isTimeOut(screen.msClear()) ? 1 : 0);
-    sheet.setPraise(praiseLine(screen.msClear(), sheet.sheetLabel(QStringLiteral("lblWrdOK"))->text()));
+// Fills the sheet with the run on display and renders it into picBase(1).
+void fillAndRender(FrmPic& sheet, const std::optional<ShownRun>& run) {
+    if (!run) throw AppError(err::OwnError, QStringLiteral("印刷する成績がありません。"));
+    sheet.fill(*run);
     sheet.repaint();
     gzPaintToPicture(sheet.picBase0(), sheet.picBase1());
 }
@@ -73,7 +65,7 @@ void FrmResult::cmdPrint_Click() {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             waitCursor = true;
             auto* sheet = screens.form<FrmPic>(QStringLiteral("frmPic"));
-            fillAndRender(*sheet, *this);
+            fillAndRender(*sheet, shownRun_);
             if (const auto error = printCentred(*printer, sheet->picBase1().picture())) giMsgBox(*error);
             screens.unload(sheet);
         }

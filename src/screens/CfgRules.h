@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/SoundSettings.h"  // the statement that stores the three check boxes
 
 namespace quenor {
-
-// The statement that stores the three check box values (0 or 1).
-QString msKanriUpdateSql(int bgmOn, int seOn, int qmode);
 
 // A check box shows 1 only when it is usable and its flag is on, so a
 // locked screen shows every box unchecked.

@@ -1,10 +1,11 @@
 #include "screens/FrmCfg.h"
 
-#include "core/Database.h"
+#include "core/AppError.h"
 #include "core/GlobalState.h"
 #include "core/MessageBox.h"
-#include "core/RomajiSetting.h"
+#include "core/SoundSettings.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "screens/CfgRules.h"
 #include "screens/ScreenWidgets.h"
@@ -24,12 +25,12 @@ QCheckBox* makeSetting(QWidget* parent, const char* objectName, const QString& c
     box->setObjectName(QString::fromLatin1(objectName));
     box->setFont(japaneseFont(22, true));
     box->setStyleSheet(
-        QStringLiteral("QCheckBox { color: #22313F; } QCheckBox::indicator { width: 24px; height: 24px; }"
-                       "QCheckBox:focus { color: #E63946; }"));
+        paletteStyle(QStringLiteral("QCheckBox { color: {Ink}; } QCheckBox::indicator { width: 24px; height: 24px; }"
+                                    "QCheckBox:focus { color: {Red}; }")));
     box->setGeometry(110, top, 300, 40);
     auto* label = new QLabel(beside, parent);
     label->setFont(japaneseFont(16));
-    label->setStyleSheet(QStringLiteral("color: #22313F;"));
+    label->setStyleSheet(inkTextStyle());
     label->setGeometry(140, top + 40, 560, 28);
     return box;
 }
@@ -59,6 +60,10 @@ FrmCfg::FrmCfg()
     setTabOrder(cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &FrmCfg::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmCfg::cmdCancel_Click);
+    // ENTRY is the default button and Back the cancel button. A focused
+    // button takes Enter itself before it arrives here.
+    setDefaultButton(cmdOK, KeyModifiers::NoneOrKeypad);
+    setCancelButton(cmdCancel, KeyModifiers::NoneOrKeypad);
 }
 
 bool FrmCfg::formLoad() {
@@ -89,13 +94,10 @@ void FrmCfg::mzChkSet() {
 
 bool FrmCfg::mbSetKanriMST() {
     try {
-        Connection db = Connection::open();
         // Locked sound settings are not stored: they were never read.
-        if (gbSoundDevice)
-            db.execute(msKanriUpdateSql(chkBGMON->isChecked() ? 1 : 0, chkSEON->isChecked() ? 1 : 0,
-                                        chkQModeON->isChecked() ? 1 : 0));
-        db.execute(msRomajiFreeUpdateSql(chkRomajiFree->isChecked() ? 1 : 0));
-        db.close();
+        std::optional<SoundSettings> sound;
+        if (gbSoundDevice) sound = SoundSettings{chkBGMON->isChecked(), chkSEON->isChecked(), chkQModeON->isChecked()};
+        storeSettings(sound, chkRomajiFree->isChecked());
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextB(formName(), QStringLiteral("mbSetKanriMST"), e.number(), e.description()));
@@ -117,22 +119,6 @@ void FrmCfg::cmdOK_Click() {
 
 void FrmCfg::cmdCancel_Click() {
     ScreenRegistry::instance().unload(this);
-}
-
-void FrmCfg::keyPressEvent(QKeyEvent* e) {
-    // ENTRY is the default button and Back the cancel button. A focused
-    // button takes Enter itself before it arrives here.
-    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
-        if (e->key() == Qt::Key_Escape) {
-            cmdCancel->click();
-            return;
-        }
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && cmdOK->isVisible() && cmdOK->isEnabled()) {
-            cmdOK->click();
-            return;
-        }
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmCfg::paintEvent(QPaintEvent*) {

@@ -21,7 +21,6 @@ public:
 protected:
     bool formLoad() override;
     void formActivate() override;
-    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

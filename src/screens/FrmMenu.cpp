@@ -7,11 +7,13 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
+#include "core/ui/RequiredPicture.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/UpDownControl.h"
 #include "screens/MenuRules.h"
 #include "screens/ScreenWidgets.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -30,12 +32,7 @@ const QRect PictureArea(220, 100, 360, 240);
 
 // A frame is checked as the screen loads and decoded when first shown.
 LazyImage loadFramePicture(const QString& prefix, int index) {
-    const QString path = programPath(menuFramePath(prefix, index));
-    LazyImage image;
-    if (!image.setFile(path)) {
-        throw AppError(err::NoSuchFile, QStringLiteral("ファイルが見つかりません: ") + QFileInfo(path).fileName());
-    }
-    return image;
+    return checkRequiredPicture(programPath(menuFramePath(prefix, index)));
 }
 
 }  // namespace
@@ -53,19 +50,20 @@ void FrmMenu::buildControls() {
 
     auto* levelCaption = new QLabel(QStringLiteral("レベル"), this);
     levelCaption->setFont(japaneseFont(24, true));
-    levelCaption->setStyleSheet(QStringLiteral("color: #22313F;"));
+    levelCaption->setStyleSheet(inkTextStyle());
     levelCaption->setGeometry(236, 352, 100, 60);
     lblLevel = new QLabel(QStringLiteral("1"), this);
     lblLevel->setObjectName(QStringLiteral("lblLevel"));
     lblLevel->setAlignment(Qt::AlignCenter);
     lblLevel->setFont(japaneseFont(44, true));
-    lblLevel->setStyleSheet(QStringLiteral("background: white; color: #22313F; border: 2px solid #22313F;"));
+    lblLevel->setStyleSheet(paletteStyle(QStringLiteral("background: white; color: {Ink}; border: 2px solid {Ink};")));
     lblLevel->setGeometry(340, 350, 96, 64);
-    udcLevel = new SpinArrows(LevelMin, LevelMax, this);
+    udcLevel = new UpDownControl(QStringLiteral("udcLevel"), this);
+    udcLevel->setRange(LevelMin, LevelMax);
     udcLevel->setGeometry(442, 350, 44, 64);
     auto* levelHint = new QLabel(QStringLiteral("↑↓キーでも変えられます"), this);
     levelHint->setFont(japaneseFont(13));
-    levelHint->setStyleSheet(QStringLiteral("color: #22313F;"));
+    levelHint->setStyleSheet(inkTextStyle());
     levelHint->setGeometry(496, 380, 220, 30);
 
     // Left to right: LESSON, RANDOM, WORD, TEXT.
@@ -73,13 +71,14 @@ void FrmMenu::buildControls() {
     const int column[] = {1, 2, 3, 0};
     for (int i = 0; i < 4; ++i) {
         const QString caption = QString::fromLatin1(captions[i]);
-        cmdMondai[i] = new PictureButton(QStringLiteral("btn_") + caption.toLower(), caption, ButtonRole::Genre, this);
+        cmdMondai[i] = new PictureButton(QStringLiteral("btn_") + caption.toLower(), caption,
+                                         i == 3 ? ButtonRole::Choice : ButtonRole::Go, this);
         cmdMondai[i]->setObjectName(QStringLiteral("cmdMondai") + QString::number(i));
         cmdMondai[i]->setGeometry(QRect(QPoint(84 + column[i] * 164, 438), ButtonSize));
         connect(cmdMondai[i], &QPushButton::clicked, this, [this, i] { cmdMondai_Click(i); });
     }
     cmdWeakKeys =
-        new PictureButton(QStringLiteral("btn_weakkeys"), QStringLiteral("苦手キー"), ButtonRole::Genre, this);
+        new PictureButton(QStringLiteral("btn_weakkeys"), QStringLiteral("苦手キー"), ButtonRole::Choice, this);
     cmdWeakKeys->setObjectName(QStringLiteral("cmdWeakKeys"));
     cmdWeakKeys->setFont(japaneseFont(20, true));
     cmdWeakKeys->setGeometry(QRect(QPoint(84, 534), ButtonSize));
@@ -102,13 +101,14 @@ void FrmMenu::buildControls() {
     tmrOpAni->setInterval(1000);
 
     connect(cmdEnd, &QPushButton::clicked, this, &FrmMenu::cmdEnd_Click);
-    connect(udcLevel, &SpinArrows::upClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
-    connect(udcLevel, &SpinArrows::downClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
-    connect(udcLevel, &SpinArrows::change, this, &FrmMenu::udcLevel_Change);
+    connect(udcLevel, &UpDownControl::upClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
+    connect(udcLevel, &UpDownControl::downClick, this, [this] { gzPlaySound(mcolSE, SeLevel, 0, SoundEffect); });
+    connect(udcLevel, &UpDownControl::change, this, &FrmMenu::udcLevel_Change);
     connect(tmrOpAni, &QTimer::timeout, this, &FrmMenu::tmrOpAni_Timer);
 
-    // The form sees every key before its controls.
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    // The form sees every key before its controls; Back is the cancel button.
+    setCancelButton(cmdEnd, KeyModifiers::NoneOrKeypad);
+    setKeyPreview();
 }
 
 bool FrmMenu::formLoad() {
@@ -154,7 +154,7 @@ void FrmMenu::formUnload() {
     mclsSETori.reset();
 }
 
-void FrmMenu::FormIni() {
+bool FrmMenu::FormIni() {
     gzCenterForm(*this);
     picBase->setProperty("tag", QStringLiteral("0"));
     picBase->setPicture(mpicOpAni[0].image());
@@ -166,6 +166,7 @@ void FrmMenu::FormIni() {
     raise();
     activateWindow();
     repaint();
+    return true;
 }
 
 void FrmMenu::tmrOpAni_Timer() {
@@ -185,22 +186,14 @@ bool FrmMenu::formKeyDown(int key) {
     const LevelKeyOutcome outcome = levelAfterKey(udcLevel->value(), key, udcLevel->minimum(), udcLevel->maximum());
     if (outcome.playLevelSound) gzPlaySound(mcolSE, SeLevel, 0, SoundEffect);
     udcLevel->setValue(outcome.value);
-    if (outcome.playLevelSound) return true;
-    if (key == Qt::Key_Escape) {  // Back is the cancel button
-        cmdEnd->click();
-        return true;
-    }
-    return false;
+    return outcome.playLevelSound;
 }
 
-bool FrmMenu::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && isVisible()) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-            if (formKeyDown(key->key())) return true;
-        }
+bool FrmMenu::previewKey(QKeyEvent* e) {
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        if (formKeyDown(e->key())) return true;
     }
-    return Screen::eventFilter(watched, e);
+    return Screen::previewKey(e);
 }
 
 void FrmMenu::keyPressEvent(QKeyEvent* e) {

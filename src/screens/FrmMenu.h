@@ -17,7 +17,7 @@ namespace quenor {
 
 class PictureBox;
 class PictureButton;
-class SpinArrows;
+class UpDownControl;
 
 // Genre and level menu; loaded once at start-up and then shown and hidden.
 class FrmMenu : public Screen {
@@ -25,14 +25,14 @@ class FrmMenu : public Screen {
 public:
     FrmMenu();
     // Re-initialises the menu and shows it.
-    void FormIni();
+    bool FormIni() override;
 
 protected:
     bool formLoad() override;
     void formUnload() override;
     void formActivate() override;
     void formDeactivate() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool previewKey(QKeyEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
@@ -40,7 +40,7 @@ private:
     void buildControls();
     void loadFramePictures();
     void registerSounds();
-    // The form's key preview; true when the key was the form's.
+    // The level keys of the form's key preview; true when the key was one.
     bool formKeyDown(int key);
     void mzGameStart();
     void cmdMondai_Click(int index);
@@ -56,7 +56,7 @@ private:
     std::shared_ptr<clsMCI> mclsSEClick, mclsSELevel, mclsSEGo, mclsSETori;
 
     PictureBox* picBase = nullptr;
-    SpinArrows* udcLevel = nullptr;
+    UpDownControl* udcLevel = nullptr;
     QLabel* lblLevel = nullptr;
     std::array<PictureButton*, 4> cmdMondai{};
     PictureButton* cmdWeakKeys = nullptr;  // the lesson genre over the player's weak keys

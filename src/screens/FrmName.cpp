@@ -7,6 +7,7 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "screens/ScreenWidgets.h"
 
@@ -24,19 +25,22 @@ namespace {
 const QString Click = QStringLiteral("SE1Click.wav");
 constexpr int ClickPauseMs = 500;
 // The list and the name box show clearly which of them has the focus.
-const QString FocusFrame = QStringLiteral(
-    "QComboBox, QLineEdit { border: 2px solid #9AA5B1; border-radius: 4px; padding: 2px 8px; background: white; }"
-    "QComboBox:focus, QLineEdit:focus { border: 2px solid #E63946; }"
-    "QComboBox:disabled, QLineEdit:disabled { background: #EEF1F4; color: #9AA5B1; }"
-    // The open list: dark names on white, the highlighted one white on blue.
-    "QComboBox QAbstractItemView { background: white; color: #22313F; border: 2px solid #9AA5B1;"
-    " selection-background-color: #2E6DB4; selection-color: white; outline: none; }"
-    "QComboBox QAbstractItemView::item { color: #22313F; background: white; min-height: 32px; }"
-    "QComboBox QAbstractItemView::item:selected { color: white; background: #2E6DB4; }");
+QString focusFrame() {
+    return paletteStyle(QStringLiteral(
+        "QComboBox, QLineEdit { border: 2px solid {Frame}; border-radius: 4px; padding: 2px 8px; background: white; }"
+        "QComboBox:focus, QLineEdit:focus { border: 2px solid {Red}; }"
+        "QComboBox:disabled, QLineEdit:disabled { background: {DisabledFill}; color: {Frame}; }"
+        // The open list: dark names on white, the highlighted one white on blue.
+        "QComboBox QAbstractItemView { background: white; color: {Ink}; border: 2px solid {Frame};"
+        " selection-background-color: {Selection}; selection-color: white; outline: none; }"
+        "QComboBox QAbstractItemView::item { color: {Ink}; background: white; min-height: 32px; }"
+        "QComboBox QAbstractItemView::item:selected { color: white; background: {Selection}; }"));
+}
 }  // namespace
 
 FrmName::FrmName() : Screen(QStringLiteral("frmName"), QStringLiteral("ユーザー選択"), QSize(800, 600)) {
     buildControls();
+    setCancelButton(cmdEnd, KeyModifiers::None);  // END
 }
 
 void FrmName::buildControls() {
@@ -47,7 +51,7 @@ void FrmName::buildControls() {
     cbxName->setObjectName(QStringLiteral("cbxName"));
     cbxName->setEditable(false);
     cbxName->setFont(japaneseFont(20));
-    cbxName->setStyleSheet(FocusFrame);
+    cbxName->setStyleSheet(focusFrame());
     // The rows of the open list are drawn as list items (with the colours
     // below), not as menu entries that take the box's white background.
     cbxName->setItemDelegate(new QStyledItemDelegate(cbxName));
@@ -63,9 +67,10 @@ void FrmName::buildControls() {
     xShData->setFont(japaneseFont(16, true));
     xShData->setCursor(Qt::PointingHandCursor);
     xShData->setStyleSheet(
-        QStringLiteral("QPushButton { color: #22313F; text-decoration: underline; border: none; text-align: left; }"
-                       "QPushButton:focus { color: #E63946; }"
-                       "QPushButton:disabled { color: #9AA5B1; }"));
+        paletteStyle(QStringLiteral("QPushButton { color: {Ink}; text-decoration: underline; border: none;"
+                                    " text-align: left; }"
+                                    "QPushButton:focus { color: {Red}; }"
+                                    "QPushButton:disabled { color: {Frame}; }")));
     xShData->setGeometry(90, 206, 280, 34);
 
     makeThreePartLabel(QStringLiteral("名前を入力して「"), QStringLiteral("ENTRY"),
@@ -74,7 +79,7 @@ void FrmName::buildControls() {
     txtNew = new QLineEdit(this);
     txtNew->setObjectName(QStringLiteral("txtNew"));
     txtNew->setFont(japaneseFont(20));
-    txtNew->setStyleSheet(FocusFrame);
+    txtNew->setStyleSheet(focusFrame());
     txtNew->setAttribute(Qt::WA_InputMethodEnabled);
     txtNew->setGeometry(90, 340, 430, 44);
     cmdNew = new PictureButton(QStringLiteral("btn_entry"), QStringLiteral("ENTRY"), ButtonRole::Go, this);
@@ -108,11 +113,10 @@ void FrmName::buildControls() {
 
 bool FrmName::formLoad() {
     gzCenterForm(*this);
-    mbDBOpen = false;
+    users_.reset();
     mzCtlInit();
     try {
-        mDB.emplace(Connection::open());
-        mbDBOpen = true;
+        users_.emplace(UserStore::open());
         mbSetRestoreUsr();
         music_.load();
         mclsSE = std::make_shared<clsMCI>();
@@ -128,27 +132,20 @@ void FrmName::formUnload() {
     music_.unload();
     gzClearSounds(mcolSE);
     mclsSE.reset();
-    if (mbDBOpen) {
+    if (users_) {
         try {
-            mDB->close();
+            users_->close();
         } catch (const AppError&) {
             // closing is best effort: the screen is going away anyway
         }
     }
-    mbDBOpen = false;
-    mDB.reset();
+    users_.reset();
 }
 
 bool FrmName::mbSetRestoreUsr() {
     try {
-        std::vector<UserEntry> users;
-        {
-            Recordset rs = mDB->openRecordset(name_sql::userList());
-            for (; !rs.eof(); rs.moveNext()) users.push_back({toText(rs.field(0)), toInt32(rs.field(1))});
-        }
-        for (const UserEntry& user : sortedUserEntries(std::move(users))) cbxName->addItem(user.name, user.userId);
-        qint16 previous = 0;
-        giUserID = gbDLookUp(name_sql::preUserId(), &previous) ? previous : 0;
+        for (const UserEntry& user : users_->users()) cbxName->addItem(user.name, user.userId);
+        giUserID = users_->previousUserId();
         if (cbxName->count() > 0) {
             const int i = giFindItemData(cbxName, giUserID);
             cbxName->setCurrentIndex(i >= 0 ? i : 0);
@@ -168,16 +165,13 @@ bool FrmName::mbSetRestoreUsr() {
 bool FrmName::mbSetNewUsr() {
     const QString name = txtNew->text();
     try {
-        const bool exists = !mDB->openRecordset(name_sql::nameExists(name)).eof();
-        if (exists) {
+        if (users_->nameExists(name)) {
             giMsgBox(name_text::Duplicate, std::nullopt, name_text::DuplicateTitle);
             txtNew->clear();
             txtNew->setFocus();
             return false;
         }
-        mDB->execute(name_sql::insertUser(name));
-        Recordset rs = mDB->openRecordset(name_sql::userIdOf(name));
-        giUserID = toInt16(rs.field(0));
+        giUserID = users_->addUser(name);
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextA(QStringLiteral("mbSetNewUsr"), e.description()));
@@ -188,8 +182,8 @@ bool FrmName::mbSetNewUsr() {
 
 bool FrmName::mbSetPreUID() {
     try {
-        if (!mbDBOpen) throw AppError(err::OwnError, QStringLiteral("データベースが開かれていません"));
-        mDB->execute(name_sql::setPreUserId(giUserID));
+        if (!users_) throw AppError(err::OwnError, QStringLiteral("データベースが開かれていません"));
+        users_->setPreviousUser(giUserID);
         return true;
     } catch (const AppError& e) {
         giMsgBox(errorTextB(formName(), QStringLiteral("mbSetPreUID"), e.number(), e.description()));
@@ -301,15 +295,6 @@ void FrmName::formActivate() {
 void FrmName::formDeactivate() {
     music_.deactivated();
     gzStopSounds(mcolSE);
-}
-
-void FrmName::keyPressEvent(QKeyEvent* e) {
-    // END is the cancel button.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cmdEnd->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmName::paintEvent(QPaintEvent*) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Database.h"
 #include "core/ui/Screen.h"
 #include "screens/NameRules.h"
+#include "screens/UserStore.h"
 #include "sound/ScreenMusic.h"
 #include "sound/SoundSet.h"
 
@@ -34,7 +34,6 @@ protected:
     void formUnload() override;
     void formActivate() override;
     void formDeactivate() override;
-    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -56,8 +55,7 @@ private:
     void cmdEnd_Click();
     void txtNew_Change();
 
-    std::optional<Connection> mDB;
-    bool mbDBOpen = false;
+    std::optional<UserStore> users_;  // open while the screen is loaded
     ScreenMusic music_{this, QStringLiteral("BGM11.mid")};
     SoundSet mcolSE;
     std::shared_ptr<clsMCI> mclsSE;

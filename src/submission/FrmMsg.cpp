@@ -1,6 +1,7 @@
 #include "submission/FrmMsg.h"
 
 #include "core/ui/Artwork.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "submission/BestScore.h"
 #include "submission/LinkLabel.h"
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quenor {
@@ -23,7 +23,7 @@ FrmMsg::FrmMsg()
              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       lblMsg_(new QLabel(this)),
       lblLink_(new LinkLabel(this)),
-      cmdOK_(new QPushButton(QStringLiteral("OK"), this)) {
+      cmdOK_(new PictureButton(QStringLiteral("btn_ok"), QStringLiteral("OK"), ButtonRole::Go, this)) {
     lblMsg_->setObjectName(QStringLiteral("lblMsg"));
     lblMsg_->setFont(japaneseFont(15));
     lblMsg_->setTextFormat(Qt::PlainText);
@@ -31,7 +31,7 @@ FrmMsg::FrmMsg()
     lblMsg_->setWordWrap(true);
     lblMsg_->setMaximumWidth(kMaxTextWidth);
     lblLink_->setMaximumWidth(kMaxTextWidth);
-    lblMsg_->setStyleSheet(QStringLiteral("color: #22313F;"));
+    lblMsg_->setStyleSheet(inkTextStyle());
     lblLink_->setObjectName(QStringLiteral("lblLink"));
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdOK_->setFont(japaneseFont(14, true));
@@ -47,6 +47,7 @@ FrmMsg::FrmMsg()
     layout->addWidget(cmdOK_, 0, Qt::AlignHCenter);
 
     connect(cmdOK_, &QPushButton::clicked, this, [this] { ScreenRegistry::instance().unload(this); });
+    setDefaultButton(cmdOK_, KeyModifiers::Any);
 }
 
 bool FrmMsg::formLoad() {
@@ -70,14 +71,6 @@ void FrmMsg::fitToText() {
     lblLink_->adjustSize();
     const QSize hint = layout()->sizeHint();
     setFixedSize(qBound(400, hint.width(), kMaxTextWidth + 48), qBound(160, hint.height(), kMaxHeight));
-}
-
-void FrmMsg::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        cmdOK_->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 }  // namespace quenor

@@ -23,7 +23,6 @@ public:
 protected:
     bool formLoad() override;
     bool endsProgramWhenClosedByUser() const override { return false; }
-    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -4,12 +4,13 @@
 #include "core/Lookup.h"
 #include "core/MessageBox.h"
 #include "core/SqlLiterals.h"
+#include "core/UserName.h"
 #include "core/Utilities.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/Navigator.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "submission/BestScore.h"
-#include "submission/FrmSending.h"
 #include "submission/LinkLabel.h"
 #include "submission/SubmissionFlow.h"
 #include "submission/cHttp.h"
@@ -18,8 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QPushButton>
 
 namespace quenor {
 
@@ -28,7 +27,7 @@ namespace {
 QLabel* makeLabel(QWidget* parent, const QString& text, QRect where, int px, bool bold = false) {
     auto* label = new QLabel(text, parent);
     label->setFont(japaneseFont(px, bold));
-    label->setStyleSheet(QStringLiteral("color: #22313F;"));
+    label->setStyleSheet(inkTextStyle());
     label->setGeometry(where);
     return label;
 }
@@ -41,18 +40,12 @@ QLineEdit* makeBox(QWidget* parent, const char* name, QRect where) {
     return box;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& face, const char* colour, QRect where) {
-    auto* button = new QPushButton(face, parent);
+PictureButton* makeButton(QWidget* parent, const char* name, const QString& face, const QString& caption,
+                          ButtonRole role, QRect where) {
+    auto* button = new PictureButton(face, caption, role, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(japaneseFont(16, true));
     button->setGeometry(where);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(true);  // Enter presses the focused button
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: 2px solid #22313F;"
-                                         " border-radius: 8px; }"
-                                         "QPushButton:pressed { padding-top: 2px; }"
-                                         "QPushButton:focus { border: 3px solid #E63946; }")
-                              .arg(QLatin1String(colour)));
     return button;
 }
 
@@ -62,7 +55,7 @@ public:
     explicit SendScreens(Screen& owner, bool& cursorBusy) : owner_(owner), cursorBusy_(cursorBusy) {}
 
     void closeSendingNotice() override {
-        ScreenRegistry::instance().unload(QStringLiteral("frmSending"));
+        navigator().closeSendingNotice();
         if (cursorBusy_) QApplication::restoreOverrideCursor();
         cursorBusy_ = false;
     }
@@ -87,20 +80,10 @@ FrmSend::FrmSend()
     txtPassword_ = makeBox(this, "txtPassword", QRect(150, 126, 290, 30));
     txtPassword_->setEchoMode(QLineEdit::Password);
     txtPassword_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
-    cmdSend_ = makeButton(this, "cmdSend", QStringLiteral("いますぐ送る"), "#E04A3A", QRect(110, 170, 140, 44));
-    // The picture face of the send button, when the program folder has it.
-    const QImage face = screenArtwork(QStringLiteral("btn_send"));
-    if (!face.isNull()) {
-        cmdSend_->setText(QString());
-        cmdSend_->setAccessibleName(QStringLiteral("いますぐ送る"));
-        cmdSend_->setIcon(QPixmap::fromImage(face));
-        cmdSend_->setIconSize(cmdSend_->size());
-        cmdSend_->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; background: transparent; }"
-                           "QPushButton:pressed { padding-top: 2px; }"
-                           "QPushButton:focus { border: 3px solid #E63946; border-radius: 8px; }"));
-    }
-    cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("キャンセル"), "#6B7F99", QRect(266, 172, 110, 40));
+    cmdSend_ = makeButton(this, "cmdSend", QStringLiteral("btn_send"), QStringLiteral("いますぐ送る"), ButtonRole::Send,
+                          QRect(110, 170, 140, 44));
+    cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("btn_cancel"), QStringLiteral("キャンセル"),
+                            ButtonRole::Back, QRect(266, 172, 110, 40));
     label4_ = makeLabel(this, QStringLiteral("ユーザー登録されていない方は、先に登録してください。"),
                         QRect(24, 228, 440, 24), 13);
     label4_->setObjectName(QStringLiteral("Label4"));
@@ -122,6 +105,10 @@ FrmSend::FrmSend()
     }
     connect(cmdSend_, &QPushButton::clicked, this, &FrmSend::cmdSendClick);
     connect(cmdCancel_, &QPushButton::clicked, this, &FrmSend::cmdCancelClick);
+    // As in a dialog: Enter sends (a focused button takes its own Enter
+    // first), Esc cancels, whatever modifier they carry.
+    setDefaultButton(cmdSend_, KeyModifiers::Any);
+    setCancelButton(cmdCancel_, KeyModifiers::Any);
 }
 
 FrmSend::~FrmSend() = default;
@@ -159,9 +146,7 @@ QString FrmSend::resultUserName() const {
     if (userName_) return *userName_;
     // Opened without one: the current user's name, which is what that screen
     // shows.
-    QString name;
-    gbDLookUp(QStringLiteral("SELECT 名前 FROM T20_名前 WHERE [User-ID] = ") + QString::number(giUserID), &name);
-    return name;
+    return userNameOf(giUserID);
 }
 
 void FrmSend::cmdSendClick() {
@@ -183,37 +168,18 @@ void FrmSend::cmdSendClick() {
     const QString password = txtPassword_->text();
     const QString userName = resultUserName();
     hide();
-    Screen* sending = ScreenRegistry::instance().load(QStringLiteral("frmSending"));
-    if (auto* notice = qobject_cast<FrmSending*>(sending)) {
-        // The notice's own button stops the request that is running.
-        cHttp* client = client_.get();
-        connect(notice->cmdCancel(), &QPushButton::clicked, notice, [client] { client->cancel(); });
-    }
-    sending->show();
-    sending->repaint();
+    // The notice's own button stops the request that is running.
+    cHttp* client = client_.get();
+    navigator().showSendingNotice([client] { client->cancel(); });
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     SendScreens screens(*this, cursorBusy);
     gzSubmitBestResults(*client_, userId, password, userName, screens);
 
     if (cursorBusy) QApplication::restoreOverrideCursor();
-    ScreenRegistry::instance().unload(QStringLiteral("frmSending"));
+    navigator().closeSendingNotice();
     client_.reset();
     ScreenRegistry::instance().unload(this);
-}
-
-void FrmSend::keyPressEvent(QKeyEvent* e) {
-    // As in a dialog: Enter sends (a focused button takes its own Enter
-    // first), Esc cancels.
-    if (e->key() == Qt::Key_Escape) {
-        cmdCancel_->click();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        cmdSend_->click();
-        return;
-    }
-    Screen::keyPressEvent(e);
 }
 
 void FrmSend::cmdCancelClick() {

@@ -1,10 +1,10 @@
 #include "submission/FrmSending.h"
 
 #include "core/ui/Artwork.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 
 #include <QPainter>
-#include <QPushButton>
 
 namespace quenor {
 
@@ -17,19 +17,23 @@ constexpr QSize kNoticeSize(200, 95);
 FrmSending::FrmSending()
     : Screen(QStringLiteral("frmSending"), QStringLiteral("Quenor Typing"), kNoticeSize,
              Qt::Tool | Qt::FramelessWindowHint),
-      cmdCancel_(new QPushButton(QStringLiteral("キャンセル"), this)) {
+      cmdCancel_(
+          new PictureButton(QStringLiteral("btn_cancel_small"), QStringLiteral("キャンセル"), ButtonRole::Back, this)) {
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    // Only Space or a click cancels: an Enter still held from the send
+    // screen must not stop the sending it started.
+    cmdCancel_->setAutoDefault(false);
     cmdCancel_->setFont(japaneseFont(13, true));
     cmdCancel_->setGeometry(QRect(55, 60, 90, 28));
     setWindowModality(Qt::ApplicationModal);
 }
 
 bool FrmSending::formLoad() {
-    FormIni();
+    placeNotice();
     return true;
 }
 
-void FrmSending::FormIni() {
+void FrmSending::placeNotice() {
     setFixedSize(kNoticeSize);
     gzCenterForm(*this);
 }

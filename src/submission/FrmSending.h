@@ -13,8 +13,6 @@ class FrmSending : public Screen {
     Q_OBJECT
 public:
     FrmSending();
-    // Sizes and centres the notice.
-    void FormIni();
 
     QPushButton* cmdCancel() const { return cmdCancel_; }
     // Times the notice has been painted (it must repaint while sending).
@@ -26,6 +24,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Sizes and centres the notice.
+    void placeNotice();
+
     QPushButton* cmdCancel_;
     int paintCount_ = 0;
 };

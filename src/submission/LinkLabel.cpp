@@ -35,7 +35,7 @@ void LinkLabel::showAsLinkOrText() {
     QFont f = japaneseFont(13);
     f.setUnderline(link);
     setFont(f);
-    setStyleSheet(link ? QStringLiteral("color: #1a4fd6;") : QStringLiteral("color: #5A6470;"));
+    setStyleSheet(paletteStyle(link ? QStringLiteral("color: {Link};") : QStringLiteral("color: {Note};")));
     setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

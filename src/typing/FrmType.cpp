@@ -8,6 +8,8 @@
 #include "core/ui/LazyImage.h"
 #include "core/ui/Navigator.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
+#include "core/ui/RequiredPicture.h"
 #include "core/ui/ScreenRegistry.h"
 #include "problems/ProblemJapanese.h"
 #include "problems/ProblemSources.h"
@@ -17,10 +19,8 @@
 #include "typing/TypeJudge.h"
 #include "typing/TypeTextView.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QTimer>
 
 namespace quenor {
@@ -57,25 +57,14 @@ QString typPicturePath(const QString& name) {
     return programPath(QStringLiteral("pic/Typ/") + name + QStringLiteral(".bmp"));
 }
 
-AppError pictureNotFound(const QString& path) {
-    return AppError(err::NoSuchFile, QStringLiteral("ファイルが見つかりません。 ") + QFileInfo(path).fileName());
-}
-
-// A picture of pic/Typ; a missing or unreadable file is the "file not
-// found" error of a picture load.
+// A picture of pic/Typ the screen cannot do without.
 QImage loadTypPicture(const QString& name) {
-    const QString path = typPicturePath(name);
-    QImage image(path);
-    if (image.isNull()) throw pictureNotFound(path);
-    return image;
+    return loadRequiredPicture(typPicturePath(name));
 }
 
-// Checks that a picture of pic/Typ is there and readable without decoding
-// it: the screen's pictures are decoded when first shown.
+// Checked as the screen loads, decoded when first shown.
 LazyImage checkTypPicture(const QString& name) {
-    LazyImage picture;
-    if (!picture.setFile(typPicturePath(name))) throw pictureNotFound(typPicturePath(name));
-    return picture;
+    return checkRequiredPicture(typPicturePath(name));
 }
 
 ProblemSource programProblems() {
@@ -90,14 +79,13 @@ ProblemSource programProblems() {
     return s;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& text, const QColor& face, int row) {
-    auto* b = new QPushButton(text, parent);
+// START, END and HELP in the left column. They never take the focus: every
+// key belongs to the run.
+PictureButton* makeButton(QWidget* parent, const QString& face, const QString& caption, ButtonRole role, int row) {
+    auto* b = new PictureButton(face, caption, role, parent);
     b->setGeometry(kButtonX, kButtonY + row * kButtonGap, kButtonW, kButtonH);
     b->setFont(japaneseFont(16, true));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %2;"
-                                    " border-radius: 8px; } QPushButton:pressed { background: %2; }")
-                         .arg(face.name(), palette::Ink.name()));
+    b->setFocusable(false);
     return b;
 }
 
@@ -145,9 +133,12 @@ void FrmType::buildControls() {
     picBomb_->setGeometry(kBomb);
     picBomb_->hide();
 
-    cmdGo_ = makeButton(this, QStringLiteral("START"), palette::Pond, 0);
-    cmdEnd_ = makeButton(this, QStringLiteral("END"), QColor(0x5A, 0x72, 0x8A), 1);
-    cmdHelp_ = makeButton(this, QStringLiteral("HELP"), palette::Orange, 2);
+    cmdGo_ = makeButton(this, QStringLiteral("btn_start"), QStringLiteral("START"), ButtonRole::Go, 0);
+    cmdEnd_ = makeButton(this, QStringLiteral("btn_end"), QStringLiteral("END"), ButtonRole::Back, 1);
+    cmdHelp_ = makeButton(this, QStringLiteral("btn_help"), QStringLiteral("HELP"), ButtonRole::Option, 2);
+    cmdGo_->setObjectName(QStringLiteral("cmdGo"));
+    cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
+    cmdHelp_->setObjectName(QStringLiteral("cmdHelp"));
     connect(cmdGo_, &QPushButton::clicked, this, &FrmType::cmdGo_Click);
     connect(cmdEnd_, &QPushButton::clicked, this, &FrmType::cmdEnd_Click);
     connect(cmdHelp_, &QPushButton::clicked, this, &FrmType::cmdHelp_Click);

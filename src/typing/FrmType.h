@@ -12,7 +12,6 @@
 #include <array>
 #include <memory>
 
-class QPushButton;
 class QTimer;
 class QKeyEvent;
 
@@ -20,6 +19,7 @@ namespace quenor {
 
 class JapaneseBandView;
 class PictureBox;
+class PictureButton;
 class KeyGuideView;
 class TypeTextView;
 
@@ -32,16 +32,16 @@ public:
     FrmType();
     ~FrmType() override;
     // Prepares a run of the current genre and level and shows the screen.
-    bool FormIni();
+    bool FormIni() override;
 
     // The run in progress (tests drive its tick without waiting).
     TypeRun& run() { return *run_; }
     // Replaces where problems come from (tests).
     void setProblemSource(ProblemSource source);
     QTimer* tmrInterval() const { return tmrInterval_; }
-    QPushButton* cmdGo() const { return cmdGo_; }
-    QPushButton* cmdEnd() const { return cmdEnd_; }
-    QPushButton* cmdHelp() const { return cmdHelp_; }
+    PictureButton* cmdGo() const { return cmdGo_; }
+    PictureButton* cmdEnd() const { return cmdEnd_; }
+    PictureButton* cmdHelp() const { return cmdHelp_; }
     PictureBox* picKael() const { return picKael_; }
     KeyGuideView* picKeyBoad0() const { return picKeyBoad0_; }
     TypeTextView* picRtc1() const { return picRtc1_; }
@@ -87,9 +87,9 @@ private:
     QRegion keyChanged_;  // what the key being handled changed, in screen coordinates
 
     QTimer* tmrInterval_ = nullptr;
-    QPushButton* cmdGo_ = nullptr;
-    QPushButton* cmdEnd_ = nullptr;
-    QPushButton* cmdHelp_ = nullptr;
+    PictureButton* cmdGo_ = nullptr;
+    PictureButton* cmdEnd_ = nullptr;
+    PictureButton* cmdHelp_ = nullptr;
     PictureBox* picKael_ = nullptr;
     KeyGuideView* picKeyBoad0_ = nullptr;
     PictureBox* picLvC_ = nullptr;

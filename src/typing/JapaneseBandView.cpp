@@ -38,7 +38,7 @@ void drawLine(QPainter& p, const QRect& line, const QString& text, const QFont& 
     for (int i = 0; i < 3; ++i) {
         const int w = m.horizontalAdvance(parts[i]);
         if (i == 1 && !parts[i].isEmpty()) {
-            p.fillRect(QRect(x - 2, baseline - m.ascent(), w + 4, m.height()), QColor(0xFF, 0xE8, 0xC8));
+            p.fillRect(QRect(x - 2, baseline - m.ascent(), w + 4, m.height()), palette::WordMark);
             p.fillRect(QRect(x, baseline + m.descent() - 3, w, 3), bandMarkColour());
             p.setPen(bandMarkColour().darker(130));
         } else {
@@ -78,15 +78,8 @@ void paintJapaneseBand(QPainter& p, const QRect& area, const BandContent& conten
     if (content.isEmpty()) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    // The paper panel of the art direction: ink outline, round corners and a
-    // soft shadow.
-    const QRectF panel = QRectF(area).adjusted(1, 1, -1, -3);
-    QPainterPath path;
-    path.addRoundedRect(panel, 8, 8);
-    p.fillPath(path.translated(0, 2), QColor(0, 0, 0, 40));
-    p.fillPath(path, palette::Paper);
+    paintPaperPanel(p, QRectF(area).adjusted(1, 1, -1, -3));
     p.setPen(QPen(palette::Ink, 2));
-    p.drawPath(path);
     const QRect inner = area.adjusted(kPadding, 8, -kPadding, -10);
     if (content.sentence) {
         const QFont big = fitted(japaneseFont(kSentencePx, true), content.written, inner.width());

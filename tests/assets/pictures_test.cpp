@@ -59,6 +59,22 @@ QVector<Named> screenArtworkFiles() {
         ui(QLatin1String(button), {140, 44});
         ui(QLatin1String(button) + QStringLiteral("_down"), {140, 44});
     }
+    // Faces of other sizes: the graph's item buttons, the up-down arrows,
+    // the small windows' buttons.
+    const struct {
+        const char* name;
+        QSize size;
+    } otherFaces[] = {
+        {"btn_csv", {120, 44}},      {"btn_keys", {160, 44}},        {"btn_keys_graph", {160, 44}},
+        {"btn_weakkeys", {140, 44}}, {"btn_item1", {38, 38}},        {"btn_item2", {38, 38}},
+        {"btn_item3", {38, 38}},     {"btn_item4", {38, 38}},        {"updown_up", {44, 31}},
+        {"updown_down", {44, 31}},   {"btn_back_small", {118, 40}},  {"btn_ok", {96, 32}},
+        {"btn_cancel", {110, 40}},   {"btn_cancel_small", {90, 28}},
+    };
+    for (const auto& face : otherFaces) {
+        ui(QLatin1String(face.name), face.size);
+        ui(QLatin1String(face.name) + QStringLiteral("_down"), face.size);
+    }
     ui(QStringLiteral("wait"), {199, 55});
     ui(QStringLiteral("sending"), {200, 55});
     ui(QStringLiteral("help"), {500, 375});

@@ -59,8 +59,18 @@ QStringList version2() {
                        QStringLiteral("CREATE INDEX T31_キー成績_Run ON T31_キー成績 (UserID, 回数)")};
 }
 
+// Version 3 added the Japanese of the words and fragments and free romaji.
+QStringList version3() {
+    return version2() +
+           QStringList{QStringLiteral("ALTER TABLE T11_WORD ADD COLUMN 表記 TEXT"),
+                       QStringLiteral("ALTER TABLE T11_WORD ADD COLUMN 読み TEXT"),
+                       QStringLiteral("ALTER TABLE T12_STORY ADD COLUMN 表記 TEXT"),
+                       QStringLiteral("ALTER TABLE T12_STORY ADD COLUMN 読み TEXT"),
+                       QStringLiteral("ALTER TABLE T50_KANRIMST ADD COLUMN ROMAJIFREE INTEGER NOT NULL DEFAULT 0")};
+}
+
 std::vector<VersionFixture> earlierVersions() {
-    return {{0, kVersion0}, {1, version1()}, {2, version2()}};
+    return {{0, kVersion0}, {1, version1()}, {2, version2()}, {3, version3()}};
 }
 
 // What a player has stored, which no step may change.
@@ -154,7 +164,7 @@ TEST_F(MigrationsTest, EveryEarlierVersionReachesTheNewestShapeKeepingWhatThePla
         SCOPED_TRACE(fixture.version);
         writeDatabase(fixture.statements + kOldMaterial + kPlayerRows, fixture.version);
         SqlSession db = SqlSession::program();
-        const QStringList before = dump(db, kPlayerTables + kProblemTables);
+        const QStringList before = dump(db, kPlayerTables + kProblemTables, kAddedColumns);
         EXPECT_EQ(schema::migrate(db), fixture.version);
         EXPECT_EQ(schema::schemaVersion(db), schema::latestVersion());
         EXPECT_EQ(shape(db), newest);
@@ -185,6 +195,75 @@ TEST_F(MigrationsTest, TheStatementsOfEarlierVersionsStillWorkOnAnUpgradedFile) 
         db.query(QStringLiteral("SELECT BGMON\n     , SEON\n     , QMODE\n  FROM T50_KANRIMST\n WHERE KANRIKEY = 0"));
     EXPECT_EQ(settings.field(1).toInt(), 0);
     EXPECT_EQ(settings.field(2).toInt(), 1);
+}
+
+// Per-key rows of earlier runs: two users, timed runs and practices (negative
+// run numbers), one key typed in several runs.
+const QStringList kKeyRows = {
+    QStringLiteral("INSERT INTO T31_キー成績 (UserID, 回数, 順番, キー, 出題数, ミス数, 間隔合計, 間隔数) VALUES "
+                   "(2, 1, 1, 'a', 12, 3, 2400, 11), (2, 1, 1, ' ', 4, 0, 600, 4), "
+                   "(2, -1, 2, 'a', 7, 1, 1500, 7), (2, -1, 2, 'j', 9, 4, 2700, 8), "
+                   "(2, 2, 3, 'a', 5, 0, 800, 5), (1, 1, 1, 'a', 3, 2, 900, 2), (1, 1, 1, '''', 1, 1, 0, 0)"),
+};
+
+// The totals of every user and key: those kept by the database, and the sums
+// over the rows they must equal.
+const QString kKeptTotals = QStringLiteral(
+    "SELECT UserID, キー, 行数, 出題数, ミス数, 間隔合計, 間隔数 FROM T32_キー累計 ORDER BY UserID, キー");
+const QString kSummedRows = QStringLiteral(
+    "SELECT UserID, キー, COUNT(*), SUM(出題数), SUM(ミス数), SUM(間隔合計), SUM(間隔数) FROM T31_キー成績 "
+    "GROUP BY UserID, キー ORDER BY UserID, キー");
+
+QStringList rowsOf(SqlSession& db, const QString& sql) {
+    QStringList out;
+    for (Recordset rs = db.query(sql); !rs.eof(); rs.moveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs.fieldCount(); ++i) row << rs.field(i).toString();
+        out << row.join(u'|');
+    }
+    return out;
+}
+
+TEST_F(MigrationsTest, TheKeyTotalsOfAnUpgradedFileAreTheSumsOfItsRows) {
+    for (const VersionFixture& fixture : {VersionFixture{2, version2()}, VersionFixture{3, version3()}}) {
+        SCOPED_TRACE(fixture.version);
+        writeDatabase(fixture.statements + kPlayerRows + kKeyRows, fixture.version);
+        SqlSession db = SqlSession::program();
+        const QStringList rows = dump(db, {QStringLiteral("T31_キー成績")});
+        schema::migrate(db);
+        EXPECT_EQ(dump(db, {QStringLiteral("T31_キー成績")}), rows);
+        const QStringList expected = {
+            QStringLiteral("1|'|1|1|1|0|0"),      QStringLiteral("1|a|1|3|2|900|2"),  QStringLiteral("2| |1|4|0|600|4"),
+            QStringLiteral("2|a|3|24|4|4700|23"), QStringLiteral("2|j|1|9|4|2700|8"),
+        };
+        EXPECT_EQ(rowsOf(db, kKeptTotals), expected);
+        EXPECT_EQ(rowsOf(db, kSummedRows), expected);
+    }
+}
+
+// Whatever writes the rows later (a run, a practice, a repair by hand), the
+// totals follow in the same statement.
+TEST_F(MigrationsTest, TheKeyTotalsFollowEveryRowWrittenChangedOrDeleted) {
+    writeDatabase(version3() + kPlayerRows + kKeyRows, 3);
+    SqlSession db = SqlSession::program();
+    schema::migrate(db);
+    const QStringList changes = {
+        QStringLiteral("INSERT INTO T31_キー成績 (UserID, 回数, 順番, キー, 出題数, ミス数, 間隔合計, 間隔数) VALUES "
+                       "(2, 3, 4, 'a', 6, 2, 1000, 6), (2, 3, 4, 'k', 2, 2, 500, 1), (3, -1, 1, 'a', 1, 0, 0, 0)"),
+        QStringLiteral("UPDATE T31_キー成績 SET ミス数 = 0, 間隔合計 = 2000 WHERE UserID = 2 AND 回数 = 1"),
+        QStringLiteral("UPDATE T31_キー成績 SET キー = 'f' WHERE UserID = 2 AND キー = 'j'"),  // moves to another key
+        QStringLiteral("DELETE FROM T31_キー成績 WHERE UserID = 2 AND 回数 = -1"),
+        QStringLiteral("DELETE FROM T31_キー成績 WHERE UserID = 1"),  // the user's last rows go
+        QStringLiteral("INSERT OR REPLACE INTO T31_キー成績 (UserID, 回数, 順番, キー, 出題数, ミス数, 間隔合計, "
+                       "間隔数) VALUES (2, 3, 5, 'a', 1, 1, 0, 0)"),
+    };
+    for (const QString& change : changes) {
+        SCOPED_TRACE(change.toStdString());
+        db.execute(change);
+        EXPECT_EQ(rowsOf(db, kKeptTotals), rowsOf(db, kSummedRows));
+    }
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM T32_キー累計 WHERE UserID = 1")),
+              QStringList{QStringLiteral("0")});
 }
 
 TEST_F(MigrationsTest, AFileOfVersion0KnowsNoMaterialVersionSoAnyShippedMaterialIsNewer) {

@@ -13,6 +13,7 @@
 #include "submission/SubmissionFixtures.h"
 #include "submission/cHttp.h"
 #include "support/FakePorts.h"
+#include "support/RecordingNavigator.h"
 #include "support/TestProgram.h"
 
 #include <QApplication>
@@ -182,6 +183,21 @@ TEST_F(FrmSendEndToEnd, SendingPostsEveryBestResultInOrderThenOffersTheRankingAn
     EXPECT_EQ(screens.find(QStringLiteral("frmResult")), result);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(screens.programEnded());
+}
+
+TEST_F(FrmSendEndToEnd, TheNoticeIsShownAndClosedThroughTheScreenFlow) {
+    test::RecordingNavigator flow;
+    FrmSend* send = openSend();
+    type(send->txtUserID(), QStringLiteral("taro"));
+    type(send->txtPassword(), QStringLiteral("pw"));
+    fake.messages.answerNext(vbNo);
+    QTest::mouseClick(send->cmdSend(), Qt::LeftButton);
+    EXPECT_EQ(server.bodies().size(), 3);
+    ASSERT_FALSE(flow.handOvers.isEmpty());
+    EXPECT_EQ(flow.handOvers.first(), QStringLiteral("showSendingNotice"));
+    EXPECT_EQ(flow.count(QStringLiteral("showSendingNotice")), 1);
+    EXPECT_EQ(flow.handOvers.last(), QStringLiteral("closeSendingNotice"));
+    EXPECT_EQ(screens.find(QStringLiteral("frmSending")), nullptr);
 }
 
 TEST_F(FrmSendEndToEnd, WithoutAClearedResultNoRequestGoesOutAndTheUserIsStillAsked) {

@@ -2,10 +2,10 @@
 #include "app/Main.h"
 #include "core/GlobalState.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
 #include "results/KeyHeatView.h"
-#include "results/ResultWidgets.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -72,9 +72,9 @@ TEST_F(GraphScreenTest, TheAxisCountsTheRunsOfTheShownModeOnly) {
     EXPECT_EQ(shown.pixel(170, 185) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(shown, graph->pictures()->picture(2, 1));
     EXPECT_TRUE(graph->isVisible());
-    EXPECT_TRUE(graph->xShGraphMode(2)->pressed());
-    EXPECT_FALSE(graph->xShGraphMode(1)->pressed());
-    EXPECT_TRUE(graph->xShGraphItem(1)->pressed());
+    EXPECT_TRUE(graph->xShGraphMode(2)->isChecked());
+    EXPECT_FALSE(graph->xShGraphMode(1)->isChecked());
+    EXPECT_TRUE(graph->xShGraphItem(1)->isChecked());
 }
 
 TEST_F(GraphScreenTest, ModeAndMeasureButtonsCopyTheChosenGraphWithAClick) {
@@ -85,10 +85,10 @@ TEST_F(GraphScreenTest, ModeAndMeasureButtonsCopyTheChosenGraphWithAClick) {
     QTest::mouseClick(graph->xShGraphItem(4), Qt::LeftButton);
     EXPECT_EQ(graph->GraphItem(), 4);
     EXPECT_EQ(graph->picGraph()->picture(), graph->pictures()->picture(1, 4));
-    EXPECT_TRUE(graph->xShGraphMode(1)->pressed());
-    EXPECT_FALSE(graph->xShGraphMode(3)->pressed());
-    EXPECT_TRUE(graph->xShGraphItem(4)->pressed());
-    EXPECT_FALSE(graph->xShGraphItem(1)->pressed());
+    EXPECT_TRUE(graph->xShGraphMode(1)->isChecked());
+    EXPECT_FALSE(graph->xShGraphMode(3)->isChecked());
+    EXPECT_TRUE(graph->xShGraphItem(4)->isChecked());
+    EXPECT_FALSE(graph->xShGraphItem(1)->isChecked());
     EXPECT_EQ(clicks(), 2);
     EXPECT_TRUE(fake.sleep.pauses.isEmpty());
 }
@@ -98,13 +98,25 @@ TEST_F(GraphScreenTest, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
     QApplication::setActiveWindow(graph);
     ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
     QList<QWidget*> reached;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : graph, Qt::Key_Tab);
         reached << QApplication::focusWidget();
     }
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(reached.contains(graph->xShGraphMode(k))) << "mode " << k;
     for (int k = 1; k <= 4; ++k) EXPECT_TRUE(reached.contains(graph->xShGraphItem(k))) << "item " << k;
     EXPECT_TRUE(reached.contains(graph->findChild<QWidget*>(QStringLiteral("cmdEnd"))));
+    EXPECT_TRUE(reached.contains(graph->cmdKeys()));
+
+    // Space on キー別 shows the keyboard, Enter goes back to the graphs.
+    auto* keyHeat = graph->findChild<QWidget*>(QStringLiteral("keyHeat"));
+    graph->cmdKeys()->setFocus();
+    QTest::keyClick(graph->cmdKeys(), Qt::Key_Space);
+    EXPECT_TRUE(keyHeat->isVisible());
+    EXPECT_EQ(graph->cmdKeys()->face(), QStringLiteral("btn_keys_graph"));  // its word is now グラフ
+    graph->cmdKeys()->setFocus();
+    QTest::keyClick(graph->cmdKeys(), Qt::Key_Return);
+    EXPECT_FALSE(keyHeat->isVisible());
+    EXPECT_EQ(graph->cmdKeys()->face(), QStringLiteral("btn_keys"));
 
     graph->xShGraphMode(1)->setFocus();
     QTest::keyClick(graph->xShGraphMode(1), Qt::Key_Space);
@@ -123,8 +135,8 @@ TEST_F(GraphScreenTest, ThePressedButtonStaysPressedAndMakesNoSound) {
     FrmGraph* graph = open(1);
     QTest::mouseClick(graph->xShGraphMode(1), Qt::LeftButton);
     QTest::mouseClick(graph->xShGraphItem(1), Qt::LeftButton);
-    EXPECT_TRUE(graph->xShGraphMode(1)->pressed());
-    EXPECT_TRUE(graph->xShGraphItem(1)->pressed());
+    EXPECT_TRUE(graph->xShGraphMode(1)->isChecked());
+    EXPECT_TRUE(graph->xShGraphItem(1)->isChecked());
     EXPECT_EQ(clicks(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/GlobalState.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmPic.h"
 #include "results/FrmResult.h"
@@ -103,9 +104,8 @@ protected:
     ScreenRegistry& screens = ScreenRegistry::instance();
 };
 
-TEST_F(PrintTest, TheSheetCopiesTheScreenAndIsPrintedCentredAtItsOwnSize) {
+TEST_F(PrintTest, TheSheetShowsTheRunOnDisplayAndIsPrintedCentredAtItsOwnSize) {
     FrmResult* r = openWith(runWith("clear", 100));
-    r->valueLabel(ResultLabel::lblName)->setText(QStringLiteral("画面の名前"));  // the sheet copies the screen
     QTest::mouseClick(r->cmdPrint(), Qt::LeftButton);
     EXPECT_EQ(printer.dialogs, 1);
     EXPECT_EQ(printer.documents, 1);
@@ -117,10 +117,31 @@ TEST_F(PrintTest, TheSheetCopiesTheScreenAndIsPrintedCentredAtItsOwnSize) {
     EXPECT_EQ(fake.audio.callsNamed().count(QStringLiteral("play SE4Click.wav")), 1);
     EXPECT_TRUE(fake.messages.shown.isEmpty());
     EXPECT_GT(praiseGreyPixels(printer.drawn), 200);
-    // The sheet shows the screen's name, not the stored one.
+    // Every value of the sheet is the one the screen shows.
     auto* sheet = screens.form<FrmPic>(QStringLiteral("frmPic"));
     QTest::mouseClick(r->cmdPrint(), Qt::LeftButton);
-    EXPECT_EQ(sheet->sheetLabel(QStringLiteral("lblName"))->text(), QStringLiteral("画面の名前"));
+    for (const SheetField& f : SheetFields) {
+        SCOPED_TRACE(f.sheetLabel);
+        EXPECT_FALSE(r->valueLabel(f.shows)->text().isEmpty());
+        EXPECT_EQ(sheet->sheetLabel(QString::fromLatin1(f.sheetLabel))->text(), r->valueLabel(f.shows)->text());
+    }
+}
+
+TEST_F(PrintTest, AfterAStepTheSheetShowsTheRunSteppedTo) {
+    test::StoredRun older = runWith("Time Out", 80);
+    older.kaisu = 1;
+    Connection::open().execute(test::insertRunSql(older));
+    test::StoredRun newer = runWith("clear", 100);
+    newer.kaisu = 2;
+    FrmResult* r = openWith(newer);
+    QTest::keyClick(r, Qt::Key_Down);
+    ASSERT_EQ(r->valueLabel(ResultLabel::lblNum)->text(), QStringLiteral("1"));
+    auto* sheet = screens.form<FrmPic>(QStringLiteral("frmPic"));  // kept loaded to look at it
+    QTest::mouseClick(r->cmdPrint(), Qt::LeftButton);
+    EXPECT_EQ(sheet->sheetLabel(QStringLiteral("lblNum"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(sheet->sheetLabel(QStringLiteral("lblChrSum"))->text(), QStringLiteral("120(87)"));
+    EXPECT_EQ(sheet->stateOnTop(), 1);
+    EXPECT_TRUE(sheet->lblGrate()->isHidden());
 }
 
 TEST_F(PrintTest, TheSheetCarriesTheLabelsThePictureAndThePraiseLine) {

@@ -2,10 +2,11 @@
 #include "app/Main.h"
 #include "core/Database.h"
 #include "core/GlobalState.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/UpDownControl.h"
 #include "results/FrmGraph.h"
 #include "results/FrmResult.h"
-#include "results/ResultWidgets.h"
 
 #include <QApplication>
 #include <QFile>
@@ -138,12 +139,24 @@ TEST_F(ResultScreenTest, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
     QApplication::setActiveWindow(r);
     ASSERT_TRUE(QTest::qWaitForWindowActive(r));
     QList<QWidget*> reached;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : r, Qt::Key_Tab);
         reached << QApplication::focusWidget();
     }
-    for (QWidget* button : std::initializer_list<QWidget*>{r->cmdPrint(), r->cmdGraph(), r->cmdSend(), r->cmdEnd()})
+    for (QWidget* button :
+         std::initializer_list<QWidget*>{r->cmdPrint(), r->cmdGraph(), r->cmdSend(), r->cmdCsv(), r->cmdEnd()})
         EXPECT_TRUE(reached.contains(button)) << button->objectName().toStdString();
+
+    // Space and Enter on CSV open the save dialog, as a click does.
+    int dialogs = 0;
+    r->setCsvDialog([&](QWidget*, const QString&) {
+        ++dialogs;
+        return FrmResult::CsvChoice{};  // cancelled
+    });
+    r->cmdCsv()->setFocus();
+    QTest::keyClick(r->cmdCsv(), Qt::Key_Space);
+    QTest::keyClick(r->cmdCsv(), Qt::Key_Return);
+    EXPECT_EQ(dialogs, 2);
 
     // The arrow keys still step through the history with a button focused.
     r->cmdEnd()->setFocus();

@@ -4,11 +4,11 @@
 #include "app/Main.h"
 #include "core/Database.h"
 #include "core/GlobalState.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/FrmGraph.h"
 #include "results/FrmResult.h"
 #include "results/QtPrinterPort.h"
-#include "results/ResultWidgets.h"
 
 #include <QApplication>
 #include <QPageSize>

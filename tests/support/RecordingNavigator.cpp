@@ -61,4 +61,14 @@ void RecordingNavigator::openServerMessage(Screen& over, const QString& message,
     next_->openServerMessage(over, message, link);
 }
 
+void RecordingNavigator::showSendingNotice(const std::function<void()>& cancel) {
+    handOvers << QStringLiteral("showSendingNotice");
+    next_->showSendingNotice(cancel);
+}
+
+void RecordingNavigator::closeSendingNotice() {
+    handOvers << QStringLiteral("closeSendingNotice");
+    next_->closeSendingNotice();
+}
+
 }  // namespace quenor::test

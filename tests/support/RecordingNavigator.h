@@ -35,6 +35,8 @@ public:
     void openSettings(Screen& over) override;
     void openSend(Screen& over, const QString& userName) override;
     void openServerMessage(Screen& over, const QString& message, const QString& link) override;
+    void showSendingNotice(const std::function<void()>& cancel) override;
+    void closeSendingNotice() override;
 
 private:
     Navigator* next_;

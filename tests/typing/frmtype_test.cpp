@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "core/GlobalState.h"
 #include "core/ui/PictureBox.h"
+#include "core/ui/PictureButton.h"
 #include "core/ui/ScreenRegistry.h"
 #include "support/FakePorts.h"
 #include "typing/TypPictures.h"

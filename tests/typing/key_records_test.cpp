@@ -102,10 +102,37 @@ protected:
     }
     qint32 resultRows() { return count(QStringLiteral("SELECT COUNT(*) FROM T30_成績")); }
     qint32 keyRows() { return count(QStringLiteral("SELECT COUNT(*) FROM T31_キー成績")); }
-    void refuse(const QString& table) {
-        Connection::open().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 "
+    void refuse(const QString& table, const QString& event = QStringLiteral("INSERT")) {
+        Connection::open().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %2 ON %1 "
                                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                                       .arg(table));
+                                       .arg(table, event));
+    }
+    // Every row the query returns, its fields joined by "|".
+    QStringList rowsOf(const QString& sql) {
+        Connection db = Connection::open();
+        QStringList out;
+        for (Recordset rs = db.openRecordset(sql); !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i) row << rs.field(i).toString();
+            out << row.join(u'|');
+        }
+        return out;
+    }
+    // The totals the database keeps per user and key, and the sums over the
+    // rows they must equal.
+    QStringList keptTotals() {
+        return rowsOf(
+            QStringLiteral("SELECT UserID, キー, 行数, 出題数, ミス数, 間隔合計, 間隔数 FROM T32_キー累計 "
+                           "ORDER BY UserID, キー"));
+    }
+    QStringList summedRows() {
+        return rowsOf(
+            QStringLiteral("SELECT UserID, キー, COUNT(*), SUM(出題数), SUM(ミス数), SUM(間隔合計), SUM(間隔数) "
+                           "FROM T31_キー成績 GROUP BY UserID, キー ORDER BY UserID, キー"));
+    }
+    QStringList everythingStored() {
+        return rowsOf(QStringLiteral("SELECT * FROM T30_成績 ORDER BY UserID, 回数")) +
+               rowsOf(QStringLiteral("SELECT * FROM T31_キー成績 ORDER BY UserID, 順番, キー")) + keptTotals();
     }
 };
 
@@ -185,6 +212,56 @@ TEST_F(KeyRecordStore, TotalsSumTheLastRunsOfTheUserWhateverTheirKind) {
         expectCount(readKeyTotals(3, c.lastRuns), u'j', c.expected, c.misses, c.intervalSum, c.intervals);
     }
     EXPECT_TRUE(readKeyTotals(5, 10).isEmpty());
+    EXPECT_TRUE(readKeyTotals(5, 0).isEmpty());
+    EXPECT_EQ(keptTotals().size(), 2);  // one key of each of the two users
+    EXPECT_EQ(keptTotals(), summedRows());
+}
+
+// All runs are read from the totals: a total that differs from its rows shows.
+TEST_F(KeyRecordStore, AllRunsReadTheKeptTotalsAndTheLastRunsTheRows) {
+    KeyTally keys;
+    keys.add(u'k', {10, 2, 900, 3});
+    typResult r = cleared();
+    ASSERT_TRUE(mbResultSet(r, facts(3), &keys));
+    Connection::open().execute(QStringLiteral("UPDATE T32_キー累計 SET ミス数 = 7 WHERE UserID = 3"));
+    EXPECT_EQ(readKeyTotals(3, 0).of(u'k').misses, 7);
+    EXPECT_EQ(readKeyTotals(3, 50).of(u'k').misses, 2);
+}
+
+// A run or practice whose totals cannot be written (a key's first total or
+// the sum of one already kept) stores nothing: neither its result row, nor its
+// key rows, nor any total.
+TEST_F(KeyRecordStore, AFailingWriteOfTheTotalsStoresNothingOfTheRun) {
+    KeyTally first;
+    first.add(u'a', {4, 1, 500, 3});
+    typResult stored = cleared();
+    ASSERT_TRUE(mbResultSet(stored, facts(3), &first));
+    KeyTally next = first;           // 'a' adds to a kept total...
+    next.add(u'z', {2, 0, 300, 2});  // ...'z' makes a new one
+    struct Case {
+        const char* event;
+        bool practice;
+    };
+    for (const Case& c : {Case{"INSERT", false}, Case{"UPDATE", false}, Case{"INSERT", true}, Case{"UPDATE", true}}) {
+        SCOPED_TRACE(std::string(c.event) + (c.practice ? " practice" : " run"));
+        const QStringList before = everythingStored();
+        refuse(QStringLiteral("T32_キー累計"), QString::fromLatin1(c.event));
+        if (c.practice) {
+            EXPECT_FALSE(mbInsertKeyRecords(3, next));
+        } else {
+            typResult r = cleared();
+            EXPECT_FALSE(mbResultSet(r, facts(3), &next));
+        }
+        EXPECT_EQ(everythingStored(), before);
+        ASSERT_EQ(fake.messages.shown.size(), 1);
+        EXPECT_TRUE(fake.messages.shown[0].prompt.contains(QStringLiteral("disk full")));
+        fake.messages.shown.clear();
+        Connection::open().execute(QStringLiteral("DROP TRIGGER refuse"));
+    }
+    // With nothing refused the same run is stored, totals and all.
+    typResult r = cleared();
+    ASSERT_TRUE(mbResultSet(r, facts(3), &next));
+    EXPECT_EQ(keptTotals(), (QStringList{QStringLiteral("3|a|2|8|2|1000|6"), QStringLiteral("3|z|1|2|0|300|2")}));
 }
 
 }  // namespace

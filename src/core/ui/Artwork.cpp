@@ -26,6 +26,44 @@ QImage screenArtwork(const QString& name) {
     return QImage(programPath(QStringLiteral("pic/ui/") + name + QStringLiteral(".png")));
 }
 
+void paintPaperPanel(QPainter& p, const QRectF& area) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(area, 8, 8);
+    p.fillPath(path.translated(0, 2), palette::PanelShadow);
+    p.fillPath(path, palette::Paper);
+    p.setPen(QPen(palette::Ink, 2));
+    p.drawPath(path);
+    p.restore();
+}
+
+QString paletteStyle(const QString& sheet) {
+    const struct {
+        const char* name;
+        const QColor& colour;
+    } names[] = {
+        {"{Ink}", palette::Ink},
+        {"{Red}", palette::Red},
+        {"{Paper}", palette::Paper},
+        {"{Pond}", palette::Pond},
+        {"{White}", palette::White},
+        {"{Frame}", palette::Frame},
+        {"{DisabledFill}", palette::DisabledFill},
+        {"{Selection}", palette::Selection},
+        {"{Link}", palette::Link},
+        {"{Note}", palette::Note},
+        {"{SheetGrey}", palette::SheetGrey},
+    };
+    QString out = sheet;
+    for (const auto& n : names) out.replace(QLatin1String(n.name), palette::css(n.colour));
+    return out;
+}
+
+QString inkTextStyle() {
+    return paletteStyle(QStringLiteral("color: {Ink};"));
+}
+
 void paintScreenBackground(QPainter& p, const QRect& area, const QString& caption) {
     QLinearGradient sky(area.topLeft(), area.bottomLeft());
     sky.setColorAt(0, palette::Sky);
@@ -33,13 +71,8 @@ void paintScreenBackground(QPainter& p, const QRect& area, const QString& captio
     p.fillRect(area, sky);
     if (area.height() < 200) return;  // small notices have no title band
     const QRect band(area.left() + 16, area.top() + 12, area.width() - 32, 56);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(band, 8, 8);
-    p.fillPath(path.translated(0, 2), QColor(0, 0, 0, 40));
-    p.fillPath(path, palette::Paper);
-    p.setPen(QPen(palette::Ink, 2));
-    p.drawPath(path);
+    paintPaperPanel(p, band);
+    p.setPen(palette::Ink);
     p.setFont(japaneseFont(28, true));
     p.drawText(band, Qt::AlignCenter, caption);
 }

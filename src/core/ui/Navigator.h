@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace quenor {
 
 class Screen;
@@ -36,6 +38,11 @@ public:
     virtual void openSend(Screen& over, const QString& userName) = 0;
     // The server's message with its link, over the send screen.
     virtual void openServerMessage(Screen& over, const QString& message, const QString& link) = 0;
+    // The notice shown, painted at once, while results are sent; `cancel`
+    // runs when its own button is pressed. Closing it when it is not up does
+    // nothing.
+    virtual void showSendingNotice(const std::function<void()>& cancel) = 0;
+    virtual void closeSendingNotice() = 0;
 };
 
 // The navigator the screens use.

@@ -3,9 +3,11 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/ScreenRegistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QWindow>
@@ -108,6 +110,73 @@ void Screen::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     releaseMessageBoxHold();  // hidden behind a box: it has left after all
     if (!e->spontaneous()) leaveModal();
+}
+
+bool Screen::FormIni() {
+    show();
+    repaint();
+    return true;
+}
+
+namespace {
+
+bool modifiersAccepted(Screen::KeyModifiers accepted, Qt::KeyboardModifiers carried) {
+    switch (accepted) {
+        case Screen::KeyModifiers::None:
+            return carried == Qt::NoModifier;
+        case Screen::KeyModifiers::NoneOrKeypad:
+            return carried == Qt::NoModifier || carried == Qt::KeypadModifier;
+        case Screen::KeyModifiers::Any:
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Screen::setCancelButton(QAbstractButton* button, KeyModifiers accepted) {
+    cancelButton_ = button;
+    cancelModifiers_ = accepted;
+}
+
+void Screen::setDefaultButton(QAbstractButton* button, KeyModifiers accepted) {
+    defaultButton_ = button;
+    defaultModifiers_ = accepted;
+}
+
+bool Screen::pressCancelOrDefault(const QKeyEvent& e) {
+    if (e.key() == Qt::Key_Escape && cancelButton_ && modifiersAccepted(cancelModifiers_, e.modifiers())) {
+        cancelButton_->click();
+        return true;
+    }
+    if ((e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && defaultButton_ &&
+        modifiersAccepted(defaultModifiers_, e.modifiers()) && defaultButton_->isVisible() &&
+        defaultButton_->isEnabled()) {
+        defaultButton_->click();
+        return true;
+    }
+    return false;
+}
+
+void Screen::setKeyPreview() {
+    keyPreview_ = true;
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool Screen::previewKey(QKeyEvent* e) {
+    return pressCancelOrDefault(*e);
+}
+
+bool Screen::eventFilter(QObject* watched, QEvent* e) {
+    if (keyPreview_ && watched != this && e->type() == QEvent::KeyPress && isVisible() &&
+        previewKey(static_cast<QKeyEvent*>(e)))
+        return true;
+    return QWidget::eventFilter(watched, e);
+}
+
+void Screen::keyPressEvent(QKeyEvent* e) {
+    if (pressCancelOrDefault(*e)) return;
+    QWidget::keyPressEvent(e);
 }
 
 void Screen::paintEvent(QPaintEvent*) {
