@@ -1,6 +1,7 @@
 // Opening the keyboard heat map of the graph screen over 10 000 runs that
 // each stored per-key rows (30 key characters a run: 300 000 rows).
 #include "ResultFixture.h"
+#include "StoredResult.h"
 #include "app/Main.h"
 #include "core/GlobalState.h"
 #include "core/ui/PictureButton.h"
@@ -84,19 +85,9 @@ void BM_StoreARunWith30KeysBeside10000Runs(benchmark::State& state) {
     world();
     KeyTally keys;
     for (int k = 0; k < Keys.size(); ++k) keys.add(Keys.at(k), {8, k % 3, 1500 + 40 * k, 7});
-    RunFacts facts;
-    facts.userId = 1;
-    facts.level = 3;
-    facts.mondai = 1;
-    facts.mondaiLen = 600;
-    facts.today = QDate(2026, 12, 12);
+    const RunFacts facts = bench::storedRunFacts();
     for (auto _ : state) {
-        typResult r;
-        r.入力文字数 = 600;
-        r.入力単語数 = 100;
-        r.総単語数 = 100;
-        r.総時間 = 120;
-        r.Clear = kClear;
+        typResult r = bench::storedResult();
         if (!mbResultSet(r, facts, &keys)) state.SkipWithError("store failed");
         benchmark::DoNotOptimize(r.Score);
     }

@@ -11,6 +11,7 @@
 #include "typing/TypeTextView.h"
 
 #include "KeyTiming.h"
+#include "StoredResult.h"
 
 #include <QApplication>
 #include <QTest>
@@ -118,19 +119,9 @@ void BM_StoreAResultBeside10000Runs(benchmark::State& state) {
                         "INSERT INTO T30_成績 (回数, UserID, 日付, Clear, Score) "
                         "SELECT i, 1, '2026-01-01', 'clear', i % 700 FROM n")}};
     test::FakePlatform fake(folder.path());
-    RunFacts facts;
-    facts.userId = 1;
-    facts.level = 3;
-    facts.mondai = 1;
-    facts.mondaiLen = 600;
-    facts.today = QDate(2026, 12, 12);
+    const RunFacts facts = bench::storedRunFacts();
     for (auto _ : state) {
-        typResult r;
-        r.入力文字数 = 600;
-        r.入力単語数 = 100;
-        r.総単語数 = 100;
-        r.総時間 = 120;
-        r.Clear = kClear;
+        typResult r = bench::storedResult();
         r.速いKey = QStringLiteral("\"");
         r.遅いKey = QStringLiteral(" ");
         if (!mbResultSet(r, facts)) state.SkipWithError("store failed");
