@@ -25,7 +25,7 @@ cmake --build build --target format-check
 run_suite build -DCMAKE_BUILD_TYPE=Debug
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DQUENOR_SANITIZE=ON -DQUENOR_BUILD_BENCHMARKS=OFF
