@@ -23,16 +23,6 @@ using namespace quenor;
 
 namespace {
 
-QStringList userWithRuns() {
-    QStringList sql{test::insertUserSql(1, QStringLiteral("たろう"))};
-    for (int n = 1; n <= 2; ++n) {
-        test::StoredRun run;
-        run.kaisu = n;
-        sql << test::insertRunSql(run);
-    }
-    return sql;
-}
-
 struct Key {
     const char* name;
     Qt::Key key;
@@ -52,7 +42,7 @@ constexpr int KeyCount = int(std::size(Keys));
 
 class ScreenKeysOverTheScreens : public ::testing::Test {
 protected:
-    test::TempProgramFolder folder{userWithRuns()};
+    test::TempProgramFolder folder{test::userWithRunsSql(2)};
     test::FakePlatform fake{folder.path()};
     ScreenRegistry& screens = ScreenRegistry::instance();
 

@@ -21,19 +21,9 @@ using namespace quenor;
 
 namespace {
 
-QStringList userWithRuns() {
-    QStringList sql{test::insertUserSql(1, QStringLiteral("たろう"))};
-    for (int n = 1; n <= 3; ++n) {
-        test::StoredRun run;
-        run.kaisu = n;
-        sql << test::insertRunSql(run);
-    }
-    return sql;
-}
-
 class ScreenMusicOverTheScreens : public ::testing::Test {
 protected:
-    test::TempProgramFolder folder{userWithRuns()};
+    test::TempProgramFolder folder{test::userWithRunsSql(3)};
     test::FakePlatform fake{folder.path()};
     ScreenRegistry& screens = ScreenRegistry::instance();
 

@@ -45,4 +45,14 @@ QString insertUserSql(int userId, const QString& name) {
         .arg(gsSqlEscape(name));
 }
 
+QStringList userWithRunsSql(int runs) {
+    QStringList sql{insertUserSql(1, QStringLiteral("たろう"))};
+    for (int n = 1; n <= runs; ++n) {
+        StoredRun run;
+        run.kaisu = n;
+        sql << insertRunSql(run);
+    }
+    return sql;
+}
+
 }  // namespace quenor::test

@@ -29,5 +29,7 @@ struct StoredRun {
 QString insertRunSql(const StoredRun& run);
 // The INSERT of a user with a fixed User-ID.
 QString insertUserSql(int userId, const QString& name);
+// User 1 (たろう) with the runs 1 to `runs`, each a default StoredRun.
+QStringList userWithRunsSql(int runs);
 
 }  // namespace quenor::test
