@@ -277,10 +277,12 @@ void FrmType::mzCtlVisible(bool visible) {
     update();
 }
 
-void FrmType::paintEvent(QPaintEvent*) {
+void FrmType::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     if (background_.isNull()) {
         p.fillRect(rect(), palette::SkyPale);
+    } else if (background_.size() == size()) {
+        drawImageInRegion(p, e->region(), QPoint(0, 0), background_);
     } else {
         p.drawImage(rect(), background_);
     }

@@ -13,15 +13,25 @@ const KeyTable& table() {
     return t;
 }
 
+// One raster operation of `source` placed at `at` onto the part of `target`
+// it covers. Written out per pixel: the painter's raster operations go span
+// by span and wake worker threads for a picture as tall as a hand.
+template <typename Op>
+void rasterOp(QImage& target, const QImage& source, QPoint at, Op op) {
+    const QRect covered = QRect(at, source.size()) & target.rect();
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        auto* dst = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(y - at.y()));
+        for (int x = covered.left(); x <= covered.right(); ++x) dst[x] = op(src[x - at.x()], dst[x]) | 0xff000000u;
+    }
+}
+
 // MERGEPAINT then SRCAND: the hand shows where its mask is dark, the
-// keyboard stays visible elsewhere.
+// keyboard stays visible elsewhere. All three pictures are RGB32.
 QRect stampHand(QImage& target, const QImage& hand, const QImage& mask, QPoint at) {
     if (hand.isNull() || mask.isNull()) return {};
-    QPainter p(&target);
-    p.setCompositionMode(QPainter::RasterOp_NotSourceOrDestination);
-    p.drawImage(at, mask);
-    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.drawImage(at, hand);
+    rasterOp(target, mask, at, [](QRgb m, QRgb d) { return ~m | d; });
+    rasterOp(target, hand, at, [](QRgb h, QRgb d) { return h & d; });
     return QRect(at, hand.size()).united(QRect(at, mask.size()));
 }
 

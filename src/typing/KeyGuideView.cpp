@@ -1,5 +1,6 @@
 #include "typing/KeyGuideView.h"
 
+#include "core/ui/PictureBox.h"
 #include "typing/KeyGuide.h"
 
 #include <QPaintEvent>
@@ -17,10 +18,7 @@ QRegion KeyGuideView::guideChanged() {
 
 void KeyGuideView::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    const QImage& picture = guide_.composite();
-    const QRect r = e->rect();
-    if (picture.isNull()) return;
-    p.drawImage(r.topLeft(), picture, r);
+    drawImageInRegion(p, e->region(), QPoint(0, 0), guide_.composite());
 }
 
 }  // namespace quenor

@@ -171,3 +171,43 @@ TEST(KeyGuideHands, HandsShowWhereTheirMaskIsDarkAndOnlyInTheLessonGenre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyGuideHands, OnTheShippedPicturesHandsMatchThePaintersRasterOperations) {
+    // The hands are stamped per pixel; the painter's MERGEPAINT and SRCAND
+    // are the reference, for every key the lesson guides to, hands near the
+    // keyboard's edges included.
+    const QDir pictures(QDir(test::builtProgramFolder()).filePath(QStringLiteral("pic/Typ")));
+    auto load = [&](const char* name) {
+        return QImage(pictures.filePath(QString::fromLatin1(name))).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage base = load("KBD31.bmp");
+    const QImage hands[] = {load("HNDL.bmp"), load("HNDLm.bmp"), load("HNDR.bmp"), load("HNDRm.bmp")};
+    ASSERT_FALSE(base.isNull());
+    for (const QImage& h : hands) ASSERT_FALSE(h.isNull());
+    const KeyTable table = mzKeyTableSet();
+    const QString keys = QStringLiteral("1qaz0p;/^\\_ ]@AZ?!");
+    for (const QChar key : keys) {
+        SCOPED_TRACE(QString(key).toStdString());
+        KeyGuide guide;
+        guide.setKeyboards(base, base, base);
+        guide.setHands(hands[0], hands[1], hands[2], hands[3]);
+        guide.mzHandDraw(key);
+
+        QImage reference = base.copy();
+        QPainter p(&reference);
+        for (const Hand hand : {Hand::Left, Hand::Right}) {
+            const bool left = hand == Hand::Left;
+            const QPoint at = handPicturePosition(table, hand, key);
+            p.setCompositionMode(QPainter::RasterOp_NotSourceOrDestination);
+            p.drawImage(at, hands[left ? 1 : 3]);
+            p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            p.drawImage(at, hands[left ? 0 : 2]);
+        }
+        p.end();
+        EXPECT_EQ(guide.composite(), reference);
+    }
+}
+
+}  // namespace

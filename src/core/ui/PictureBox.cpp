@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace quenor {
@@ -17,9 +18,21 @@ bool PictureBox::setPicture(const QImage& image) {
     return true;
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+    if (!picture_.isNull()) drawImageInRegion(p, e->region(), QPoint(0, 0), picture_);
+}
+
+void drawImageInRegion(QPainter& p, const QRegion& region, QPoint at, const QImage& image) {
+    const QRect placed(at, image.size());
+    p.save();
+    for (const QRect& r : region) {
+        const QRect part = r & placed;
+        if (part.isEmpty()) continue;
+        p.setClipRect(part);
+        p.drawImage(part.topLeft(), image, part.translated(-at));
+    }
+    p.restore();
 }
 
 void gzPaintToPicture(QWidget& source, PictureBox& target) {

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 namespace quenor {
 
 // A picture box with a persistent image: what is drawn into it stays after
@@ -22,6 +24,12 @@ protected:
 private:
     QImage picture_;
 };
+
+// Draws the part of `image` (placed at `at`) that falls inside `region`, one
+// rectangle at a time. Against a clip of several rectangles the raster engine
+// blends span by span and hands large areas to worker threads; a single
+// rectangle of an opaque picture is a plain copy.
+void drawImageInRegion(QPainter& p, const QRegion& region, QPoint at, const QImage& image);
 
 // Renders `source` with its children into the target's persistent image at
 // the target's top-left corner and makes that image the target's picture.
