@@ -28,6 +28,19 @@ template <class T>
 void defineScreen(const char* name) {
     ScreenRegistry::instance().define(QString::fromLatin1(name), [] { return new T(); });
 }
+// The result screen prints through the hidden sheet form, loaded for one
+// page and unloaded again, also when the run cannot be rendered.
+QImage renderResultSheet(const ShownRun& run) {
+    auto& screens = ScreenRegistry::instance();
+    auto* sheet = screens.form<FrmPic>(QStringLiteral("frmPic"));
+    struct Unload {
+        ScreenRegistry& screens;
+        FrmPic* sheet;
+        ~Unload() { screens.unload(sheet); }
+    } unload{screens, sheet};
+    return sheet->renderPage(run);
+}
+
 }  // namespace
 
 void defineScreens() {
@@ -37,7 +50,11 @@ void defineScreens() {
     defineScreen<FrmName>("frmName");
     defineScreen<FrmMenu>("frmMenu");
     defineScreen<FrmType>("frmType");
-    defineScreen<FrmResult>("frmResult");
+    ScreenRegistry::instance().define(QStringLiteral("frmResult"), [] {
+        auto* result = new FrmResult();
+        result->setSheetRenderer(renderResultSheet);
+        return result;
+    });
     defineScreen<FrmGraph>("frmGraph");
     defineScreen<FrmPic>("frmPic");
     defineScreen<FrmCfg>("frmCfg");

@@ -245,6 +245,13 @@ void FrmPic::fill(const ShownRun& run) {
     setPraise(praiseLine(run.clear, run.text(ResultLabel::lblCorrectWord)));
 }
 
+QImage FrmPic::renderPage(const ShownRun& run) {
+    fill(run);
+    repaint();
+    gzPaintToPicture(picBase0(), picBase1());
+    return picBase1().picture();
+}
+
 QLabel* FrmPic::sheetLabel(const QString& name) const {
     return picBase0_->findChild<QLabel*>(name);
 }

@@ -27,6 +27,8 @@ public:
     // labels, the state picture and the praise line. Throws AppError when the
     // word accuracy is no number (nothing is printed then).
     void fill(const ShownRun& run);
+    // Fills the sheet with `run` and renders it into one page picture.
+    QImage renderPage(const ShownRun& run);
     // A value label of the sheet by its name ("lblWrdOK").
     QLabel* sheetLabel(const QString& name) const;
     // 0 Perfect!!, 1 Timeout!

@@ -69,6 +69,11 @@ public:
     void setCsvDialog(CsvDialog dialog) { csvDialog_ = std::move(dialog); }
     UpDownControl* udcResultNum() const { return udcResultNum_; }
 
+    // Renders the printed page of a run; the program gives it the hidden
+    // sheet form. Throws AppError when the run cannot be printed.
+    using SheetRenderer = std::function<QImage(const ShownRun&)>;
+    void setSheetRenderer(SheetRenderer renderer) { sheetRenderer_ = std::move(renderer); }
+
 protected:
     bool formLoad() override;
     void formUnload() override;
@@ -108,6 +113,7 @@ private:
     ScreenMusic music_{this, QStringLiteral("BGM41.mid")};
 
     std::optional<RunStore> runs_;  // open while the screen is loaded
+    SheetRenderer sheetRenderer_;
     std::optional<ShownRun> shownRun_;
     QString msClear_;
     SoundSet mcolSE;

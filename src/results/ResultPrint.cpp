@@ -3,9 +3,6 @@
 #include "core/MessageBox.h"
 #include "core/Platform.h"
 #include "core/PrinterPort.h"
-#include "core/ui/PictureBox.h"
-#include "core/ui/ScreenRegistry.h"
-#include "results/FrmPic.h"
 #include "results/FrmResult.h"
 
 #include <QApplication>
@@ -16,12 +13,11 @@ namespace quenor {
 
 namespace {
 
-// Fills the sheet with the run on display and renders it into picBase(1).
-void fillAndRender(FrmPic& sheet, const std::optional<ShownRun>& run) {
+// The page of the run on display.
+QImage renderPage(const FrmResult::SheetRenderer& render, const std::optional<ShownRun>& run) {
     if (!run) throw AppError(err::OwnError, QStringLiteral("印刷する成績がありません。"));
-    sheet.fill(*run);
-    sheet.repaint();
-    gzPaintToPicture(sheet.picBase0(), sheet.picBase1());
+    if (!render) throw AppError(err::OwnError, QStringLiteral("印刷用紙がありません。"));
+    return render(*run);
 }
 
 // The page-handling steps: each may fail without stopping the others; the
@@ -56,7 +52,6 @@ void FrmResult::cmdPrint_Click() {
     setEnabled(false);
     gzPlaySound(mcolSE, QStringLiteral("SE4Click.wav"), 0, SoundEffect);
     bool waitCursor = false;
-    auto& screens = ScreenRegistry::instance();
     try {
         PrinterPort* printer = platform().printer;
         if (!printer) throw AppError(err::PrinterFailure, QStringLiteral("プリンターがありません。"));
@@ -64,10 +59,8 @@ void FrmResult::cmdPrint_Click() {
         if (printer->choosePrinter(this)) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             waitCursor = true;
-            auto* sheet = screens.form<FrmPic>(QStringLiteral("frmPic"));
-            fillAndRender(*sheet, shownRun_);
-            if (const auto error = printCentred(*printer, sheet->picBase1().picture())) giMsgBox(*error);
-            screens.unload(sheet);
+            const QImage page = renderPage(sheetRenderer_, shownRun_);
+            if (const auto error = printCentred(*printer, page)) giMsgBox(*error);
         }
     } catch (const AppError&) {
         // Choosing the printer, filling or rendering the sheet failed:
