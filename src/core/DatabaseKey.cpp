@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstring>
+#include <future>
+#include <vector>
 
 namespace quenor::dbkey {
 
@@ -96,23 +98,42 @@ bool isRawKeyForm(const QByteArray& password) {
 
 }  // namespace
 
-QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int rounds, int keyLength) {
-    const Hmac hmac(password);
-    QByteArray key;
+namespace {
+
+// T_index of PBKDF2: the block of the key with this 1-based index.
+std::array<unsigned char, kDigestBytes> keyBlock(const Hmac& hmac, const QByteArray& salt, int rounds, quint32 index) {
     Block u = digestBlock();
     Block scratch = digestBlock();
-    for (quint32 index = 1; key.size() < keyLength; ++index) {
-        QByteArray first = salt;
-        first.append(char(index >> 24)).append(char(index >> 16)).append(char(index >> 8)).append(char(index));
-        hmac.of(first, u.data());
-        unsigned char sum[kDigestBytes];
-        std::memcpy(sum, u.data(), kDigestBytes);
-        for (int round = 1; round < rounds; ++round) {
-            hmac.ofDigest(u, scratch);
-            for (int i = 0; i < kDigestBytes; ++i) sum[i] ^= u[size_t(i)];
-        }
-        key.append(reinterpret_cast<const char*>(sum), qMin<qsizetype>(kDigestBytes, keyLength - key.size()));
+    QByteArray first = salt;
+    first.append(char(index >> 24)).append(char(index >> 16)).append(char(index >> 8)).append(char(index));
+    hmac.of(first, u.data());
+    std::array<unsigned char, kDigestBytes> sum{};
+    std::memcpy(sum.data(), u.data(), kDigestBytes);
+    for (int round = 1; round < rounds; ++round) {
+        hmac.ofDigest(u, scratch);
+        for (int i = 0; i < kDigestBytes; ++i) sum[size_t(i)] ^= u[size_t(i)];
     }
+    return sum;
+}
+
+}  // namespace
+
+QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int rounds, int keyLength) {
+    const Hmac hmac(password);
+    // The blocks do not depend on each other: all but the first are derived
+    // on threads of their own, which halves the wait for SQLCipher's 32-byte
+    // key (two blocks) on a machine with a second core.
+    const int blocks = (qMax(keyLength, 0) + kDigestBytes - 1) / kDigestBytes;
+    std::vector<std::future<std::array<unsigned char, kDigestBytes>>> later;
+    for (int index = 2; index <= blocks; ++index)
+        later.push_back(
+            std::async(std::launch::async, keyBlock, std::cref(hmac), std::cref(salt), rounds, quint32(index)));
+    QByteArray key;
+    auto append = [&](const std::array<unsigned char, kDigestBytes>& block) {
+        key.append(reinterpret_cast<const char*>(block.data()), qMin<qsizetype>(kDigestBytes, keyLength - key.size()));
+    };
+    if (blocks >= 1) append(keyBlock(hmac, salt, rounds, 1));
+    for (auto& block : later) append(block.get());
     return key;
 }
 
