@@ -10,6 +10,7 @@
 #include "core/ui/ScreenRegistry.h"
 #include "results/QtPrinterPort.h"
 #include "sound/SdlAudioBackend.h"
+#include "sound/SdlLibrary.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,6 +34,8 @@ int main(int argc, char* argv[]) {
         QTextStream(stdout) << quenor::describeDataPaths(quenor::currentDataPaths());
         return 0;
     }
+    // The mixer's libraries are opened beside the window system's start.
+    const quenor::SdlLibrary::Preload soundLibraries;
     // Deriving the database key takes tens of milliseconds: it runs while the
     // window system starts. A database that is not there yet, or fails, is
     // made or reported by mbPrepareDatabase as always.

@@ -1,6 +1,6 @@
 #include "submission/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "core/SharedLibrary.h"
 
 #include <mutex>
 
@@ -17,12 +17,8 @@ struct Loaded {
     QString error;
 };
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& into, QString& error) {
-    into = reinterpret_cast<Function>(dlsym(library, name));
-    if (!into)
-        error = QStringLiteral("%1: %2 がありません").arg(QString::fromLatin1(kLibraryName), QString::fromLatin1(name));
-    return into != nullptr;
+bool resolve(void* library, const char* name, auto& into, QString& error) {
+    return resolveFunction(library, kLibraryName, name, into, error);
 }
 
 bool resolveAll(void* library, CurlFunctions& f, QString& error) {
@@ -52,12 +48,8 @@ Loaded& loaded() {
 void open() {
     Loaded& state = loaded();
     // Never closed: curl_global_init's state lives until the process ends.
-    void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        state.error = why ? QString::fromLocal8Bit(why) : QString::fromLatin1(kLibraryName);
-        return;
-    }
+    void* library = openSharedLibrary(kLibraryName, state.error);
+    if (!library) return;
     state.ok = resolveAll(library, state.functions, state.error);
 }
 
