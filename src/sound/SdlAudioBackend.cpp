@@ -2,17 +2,25 @@
 
 #include "core/Logging.h"
 #include "sound/MidiLength.h"
+#include "sound/SdlLibrary.h"
 
 #include <QFile>
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace quenor {
 
 namespace {
 constexpr int kVoiceChannel = 0;
 constexpr int kInitialChannels = 32;
+
+// A RIFF WAVE file by its first twelve bytes: such a file is decoded off the
+// screen thread. Anything else goes to the mixer at once, so a file it cannot
+// read is still refused when it is opened.
+bool isWaveFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.endsWith("WAVE");
+}
 
 std::optional<double> lengthOfMidiFile(const QString& path) {
     QFile file(path);
@@ -23,34 +31,38 @@ std::optional<double> lengthOfMidiFile(const QString& path) {
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    sdl().HaltChannel(-1);
+    sdl().HaltMusic();
     for (auto& [id, device] : devices_) freeDevice(device);
     devices_.clear();
-    if (voice_) Mix_FreeChunk(voice_);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (voice_) sdl().FreeChunk(voice_);
+    sdl().CloseAudio();
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioBackend::ensureOpen() {
     if (tried_) return open_;
     tried_ = true;
+    if (!SdlLibrary::load()) {
+        qCDebug(lcSound) << "no mixer library:" << SdlLibrary::loadError();
+        return false;
+    }
     // The program reads no SDL events: SDL's own SIGINT and SIGTERM handlers
     // would turn a logout's or Ctrl+C's request to end into an event nobody
     // reads, and the game would keep running.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        qCDebug(lcSound) << "no audio subsystem:" << SDL_GetError();
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        qCDebug(lcSound) << "no audio subsystem:" << sdl().GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        qCDebug(lcSound) << "the mixer does not open:" << Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        qCDebug(lcSound) << "the mixer does not open:" << sdl().GetError();
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    channelCount_ = Mix_AllocateChannels(kInitialChannels);
+    channelCount_ = sdl().AllocateChannels(kInitialChannels);
     // The voice channel is never handed to an effect.
-    Mix_ReserveChannels(1);
+    sdl().ReserveChannels(1);
     for (int c = channelCount_ - 1; c > kVoiceChannel; --c) freeChannels_.push_back(c);
     open_ = true;
     return true;
@@ -64,7 +76,7 @@ int SdlAudioBackend::waveOutDeviceCount() {
 // over and over never run out of them.
 int SdlAudioBackend::takeChannel() {
     if (freeChannels_.empty()) {
-        const int grown = Mix_AllocateChannels(channelCount_ * 2);
+        const int grown = sdl().AllocateChannels(channelCount_ * 2);
         for (int c = grown - 1; c >= channelCount_; --c) freeChannels_.push_back(c);
         channelCount_ = grown;
         if (freeChannels_.empty()) return -1;
@@ -84,17 +96,26 @@ qint32 SdlAudioBackend::open(const QString& path) {
         if (!device.lengthSeconds) return 0;
         device.musicPath = path;
     } else {
-        device.chunk = Mix_LoadWAV(native.constData());
-        if (!device.chunk) return 0;
+        if (isWaveFile(path)) {
+            device.decoding = decoder_.submit([native] { return sdl().LoadWAV(native.constData()); });
+        } else {
+            device.chunk = sdl().LoadWAV(native.constData());
+            if (!device.chunk) return 0;
+        }
         device.channel = takeChannel();
         if (device.channel < 0) {
-            Mix_FreeChunk(device.chunk);
+            freeDevice(device);
             return 0;
         }
     }
     const qint32 id = nextId_++;
-    devices_[id] = device;
+    devices_[id] = std::move(device);
     return id;
+}
+
+Mix_Chunk* SdlAudioBackend::decodedChunk(Device& d) {
+    if (d.decoding.valid()) d.chunk = d.decoding.get();
+    return d.chunk;
 }
 
 void SdlAudioBackend::unloadMusic() {
@@ -102,8 +123,8 @@ void SdlAudioBackend::unloadMusic() {
     loadedMusic_ = 0;
     playingMusic_ = 0;
     if (it == devices_.end() || !it->second.music) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(it->second.music);
+    sdl().HaltMusic();
+    sdl().FreeMusic(it->second.music);
     it->second.music = nullptr;
 }
 
@@ -112,20 +133,20 @@ void SdlAudioBackend::play(qint32 id) {
     if (it == devices_.end()) return;
     Device& d = it->second;
     if (!d.musicPath.isEmpty()) {
-        Mix_HaltMusic();
+        sdl().HaltMusic();
         playingMusic_ = 0;
         if (loadedMusic_ != id) {
             unloadMusic();
-            d.music = Mix_LoadMUS(QFile::encodeName(d.musicPath).constData());
+            d.music = sdl().LoadMUS(QFile::encodeName(d.musicPath).constData());
             if (!d.music) return;
             loadedMusic_ = id;
         }
-        if (Mix_PlayMusic(d.music, 0) == 0) {
+        if (sdl().PlayMusic(d.music, 0) == 0) {
             playingMusic_ = id;
             d.startedAt = Clock::now();
         }
-    } else {
-        Mix_PlayChannel(d.channel, d.chunk, 0);
+    } else if (Mix_Chunk* chunk = decodedChunk(d)) {
+        sdl().PlayChannel(d.channel, chunk, 0);
     }
 }
 
@@ -137,12 +158,12 @@ void SdlAudioBackend::stop(qint32 id) {
         // A stopped piece gives its sound font back.
         if (loadedMusic_ == id) unloadMusic();
     } else {
-        Mix_HaltChannel(d.channel);
+        sdl().HaltChannel(d.channel);
     }
 }
 
 bool SdlAudioBackend::musicPlaying(qint32 id, const Device& d) const {
-    if (playingMusic_ != id || !d.music || !Mix_PlayingMusic()) return false;
+    if (playingMusic_ != id || !d.music || !sdl().PlayingMusic()) return false;
     if (!d.lengthSeconds) return true;
     const std::chrono::duration<double> elapsed = Clock::now() - d.startedAt;
     return elapsed.count() < *d.lengthSeconds;
@@ -153,7 +174,7 @@ bool SdlAudioBackend::isStopped(qint32 id) {
     if (it == devices_.end()) return true;
     const Device& d = it->second;
     if (!d.musicPath.isEmpty()) return !musicPlaying(id, d);
-    return !Mix_Playing(d.channel);
+    return !sdl().Playing(d.channel);
 }
 
 void SdlAudioBackend::close(qint32 id) {
@@ -165,25 +186,25 @@ void SdlAudioBackend::close(qint32 id) {
 
 void SdlAudioBackend::freeDevice(Device& d) {
     if (d.music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(d.music);
+        sdl().HaltMusic();
+        sdl().FreeMusic(d.music);
         loadedMusic_ = 0;
         playingMusic_ = 0;
     }
-    if (d.chunk) {
-        Mix_HaltChannel(d.channel);
-        Mix_FreeChunk(d.chunk);
+    if (d.channel >= 0) {
+        sdl().HaltChannel(d.channel);
         freeChannels_.push_back(d.channel);
     }
+    if (decodedChunk(d)) sdl().FreeChunk(d.chunk);
     d = Device{};
 }
 
 bool SdlAudioBackend::playVoice(const QString& path) {
     // A voice that still plays is neither cut off nor queued behind.
-    if (!ensureOpen() || Mix_Playing(kVoiceChannel)) return false;
-    if (voice_) Mix_FreeChunk(voice_);
-    voice_ = Mix_LoadWAV(QFile::encodeName(path).constData());
-    return voice_ && Mix_PlayChannel(kVoiceChannel, voice_, 0) == kVoiceChannel;
+    if (!ensureOpen() || sdl().Playing(kVoiceChannel)) return false;
+    if (voice_) sdl().FreeChunk(voice_);
+    voice_ = sdl().LoadWAV(QFile::encodeName(path).constData());
+    return voice_ && sdl().PlayChannel(kVoiceChannel, voice_, 0) == kVoiceChannel;
 }
 
 }  // namespace quenor

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/AudioBackend.h"
+#include "sound/SerialWorker.h"
 
 #include <QString>
 
 #include <chrono>
+#include <future>
 #include <map>
 #include <optional>
 #include <vector>
@@ -19,7 +21,8 @@ namespace quenor {
 // mixer opens on first use; when it cannot open there is no wave device.
 // FluidSynth loads the whole sound font for every piece it loads, so a piece
 // is checked when it is opened but loaded only when it plays, and only the
-// piece played last stays in memory.
+// piece played last stays in memory. An effect's file is checked when it is
+// opened and decoded on a worker thread; its first play waits for that.
 class SdlAudioBackend : public AudioBackend {
 public:
     SdlAudioBackend() = default;
@@ -39,8 +42,9 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Device {
         Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;  // loaded while this is the current piece
-        QString musicPath;           // a piece: its file
+        std::future<Mix_Chunk*> decoding;  // an effect whose samples are not taken yet
+        Mix_Music* music = nullptr;        // loaded while this is the current piece
+        QString musicPath;                 // a piece: its file
         int channel = -1;
         // Length of a MIDI piece: FluidSynth reports it as playing for a few
         // seconds after its last note, so its end is told by our own clock.
@@ -48,6 +52,7 @@ private:
         Clock::time_point startedAt;
     };
     bool ensureOpen();
+    Mix_Chunk* decodedChunk(Device& d);
     int takeChannel();
     void freeDevice(Device& d);
     bool musicPlaying(qint32 id, const Device& d) const;
@@ -62,6 +67,7 @@ private:
     Mix_Chunk* voice_ = nullptr;
     qint32 loadedMusic_ = 0;   // the one piece whose music is loaded
     qint32 playingMusic_ = 0;  // the piece last started, 0 after a stop
+    SerialWorker decoder_;     // decodes effects off the screen thread
 };
 
 }  // namespace quenor

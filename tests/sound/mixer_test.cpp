@@ -81,6 +81,27 @@ TEST_F(MixerTest, OpensWaveAndMidiFilesButNothingElse) {
     EXPECT_EQ(audio.open(dir.filePath(QStringLiteral("text.mid"))), 0);
 }
 
+TEST_F(MixerTest, EffectsAreDecodedOffTheScreenThreadAndClosingOneBeforeThatEndsFreesIt) {
+    // Opening returns before the samples are decoded: a play, a close or the
+    // end of the back end each wait for their effect's decoding. The
+    // sanitizer run sees any chunk that is lost on the way.
+    std::vector<qint32> ids;
+    for (int i = 0; i < 12; ++i) {
+        const qint32 id = audio.open(tone(QStringLiteral("e%1.wav").arg(i), 0.4));
+        ASSERT_NE(id, 0);
+        ids.push_back(id);
+    }
+    for (int i = 0; i < 12; i += 2) audio.close(ids[size_t(i)]);
+    audio.play(ids[11]);
+    EXPECT_FALSE(audio.isStopped(ids[11])) << "the last one opened plays as soon as it is decoded";
+    // An effect opened after the closes plays beside the one still playing.
+    const qint32 again = audio.open(tone(QStringLiteral("again.wav"), 0.4));
+    ASSERT_NE(again, 0);
+    audio.play(again);
+    EXPECT_FALSE(audio.isStopped(again));
+    EXPECT_FALSE(audio.isStopped(ids[11]));
+}
+
 TEST_F(MixerTest, AnEffectPlaysToItsEndAndAReplayStartsItFromTheBeginning) {
     const qint32 id = audio.open(tone(QStringLiteral("tick.wav"), 0.3));
     ASSERT_NE(id, 0);
