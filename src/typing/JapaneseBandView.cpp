@@ -49,6 +49,38 @@ void drawLine(QPainter& p, const QRect& line, const QString& text, const QFont& 
     }
 }
 
+void paintBandPanel(QPainter& p, const QRect& area) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    paintPaperPanel(p, QRectF(area).adjusted(1, 1, -1, -3));
+    p.restore();
+}
+
+void paintBandText(QPainter& p, const QRect& area, const BandContent& content) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette::Ink, 2));
+    const QRect inner = area.adjusted(kPadding, 8, -kPadding, -10);
+    if (content.sentence) {
+        const QFont big = fitted(japaneseFont(kSentencePx, true), content.written, inner.width());
+        const QFont small = fitted(japaneseFont(kSentenceReadingPx), content.reading, inner.width());
+        const int readingHeight = QFontMetrics(small).height();
+        drawLine(p, inner.adjusted(0, 0, 0, -readingHeight - 8), content.written, big, content.markStart,
+                 content.markLength);
+        drawLine(p, QRect(inner.left(), inner.bottom() - readingHeight - 4, inner.width(), readingHeight),
+                 content.reading, small, content.readingMarkStart, content.readingMarkLength);
+    } else {
+        const QFont small = fitted(japaneseFont(kWordReadingPx), content.reading, inner.width());
+        const QFont big = fitted(japaneseFont(kWordPx, true), content.written, inner.width());
+        const int readingHeight = QFontMetrics(small).height();
+        // A word written in kana alone (ボタン) needs no reading over it.
+        if (content.reading != content.written)
+            drawLine(p, QRect(inner.left(), inner.top(), inner.width(), readingHeight), content.reading, small, -1, 0);
+        drawLine(p, inner.adjusted(0, readingHeight, 0, 0), content.written, big, -1, 0);
+    }
+    p.restore();
+}
+
 }  // namespace
 
 QColor bandMarkColour() {
@@ -70,35 +102,25 @@ bool JapaneseBandView::setContent(const BandContent& content) {
 }
 
 void JapaneseBandView::paintEvent(QPaintEvent*) {
+    if (content_.isEmpty()) return;
+    // The panel is the same for every word: drawn once per size and copied
+    // after, as an antialiased path this wide goes span by span through the
+    // painter's worker threads on every key that changes the band.
+    if (panel_.size() != size()) {
+        panel_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        panel_.fill(Qt::transparent);
+        QPainter panel(&panel_);
+        paintBandPanel(panel, rect());
+    }
     QPainter p(this);
-    paintJapaneseBand(p, rect(), content_);
+    p.drawImage(0, 0, panel_);
+    paintBandText(p, rect(), content_);
 }
 
 void paintJapaneseBand(QPainter& p, const QRect& area, const BandContent& content) {
     if (content.isEmpty()) return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    paintPaperPanel(p, QRectF(area).adjusted(1, 1, -1, -3));
-    p.setPen(QPen(palette::Ink, 2));
-    const QRect inner = area.adjusted(kPadding, 8, -kPadding, -10);
-    if (content.sentence) {
-        const QFont big = fitted(japaneseFont(kSentencePx, true), content.written, inner.width());
-        const QFont small = fitted(japaneseFont(kSentenceReadingPx), content.reading, inner.width());
-        const int readingHeight = QFontMetrics(small).height();
-        drawLine(p, inner.adjusted(0, 0, 0, -readingHeight - 8), content.written, big, content.markStart,
-                 content.markLength);
-        drawLine(p, QRect(inner.left(), inner.bottom() - readingHeight - 4, inner.width(), readingHeight),
-                 content.reading, small, content.readingMarkStart, content.readingMarkLength);
-    } else {
-        const QFont small = fitted(japaneseFont(kWordReadingPx), content.reading, inner.width());
-        const QFont big = fitted(japaneseFont(kWordPx, true), content.written, inner.width());
-        const int readingHeight = QFontMetrics(small).height();
-        // A word written in kana alone (ボタン) needs no reading over it.
-        if (content.reading != content.written)
-            drawLine(p, QRect(inner.left(), inner.top(), inner.width(), readingHeight), content.reading, small, -1, 0);
-        drawLine(p, inner.adjusted(0, readingHeight, 0, 0), content.written, big, -1, 0);
-    }
-    p.restore();
+    paintBandPanel(p, area);
+    paintBandText(p, area, content);
 }
 
 }  // namespace quenor

@@ -2,6 +2,7 @@
 
 #include "typing/JapaneseBand.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QPainter;
@@ -26,6 +27,7 @@ protected:
 
 private:
     BandContent content_;
+    QImage panel_;  // the paper panel at the band's size
 };
 
 // Draws `content` into `area` (also used for pictures in tests).

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using namespace quenor;
@@ -112,6 +115,47 @@ TEST(JapaneseBandView, DrawsThePanelTheTextAndTheMarkAndHidesWhenEmpty) {
     EXPECT_FALSE(view.isHidden());
     view.setContent({});
     EXPECT_TRUE(view.isHidden());
+}
+
+// The largest difference of a colour channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+TEST(JapaneseBandView, TheViewShowsWhatTheBandPainterDrawsForEachWordAndSize) {
+    // The view keeps its panel between words and draws it again only when
+    // its size changes; what it shows must stay the band painter's picture.
+    const BandContent sentence = japaneseBand(sentenceText(), 18, true);
+    const BandContent laterWord = japaneseBand(sentenceText(), 30, true);
+    ASSERT_FALSE(sentence == laterWord);
+    JapaneseBandView view;
+    auto shown = [&] {
+        QImage image(view.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    auto painted = [&](const BandContent& content) {
+        QImage image(view.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        paintJapaneseBand(p, image.rect(), content);
+        return image;
+    };
+    for (const QSize size : {QSize(613, 166), QSize(613, 166), QSize(500, 120)}) {
+        view.resize(size);
+        for (const BandContent& content : {sentence, laterWord}) {
+            view.setContent(content);
+            EXPECT_LE(largestDifference(shown(), painted(content)), 2) << size.width() << "x" << size.height();
+        }
+    }
 }
 
 }  // namespace
