@@ -2,8 +2,6 @@
 
 #include "core/SharedLibrary.h"
 
-#include <mutex>
-
 namespace quenor {
 
 namespace {
@@ -12,57 +10,40 @@ namespace {
 // SDL2 in, so its functions are found through the mixer's handle.
 const char* const kMixerName = "libSDL2_mixer-2.0.so.0";
 
-struct Loaded {
-    SdlFunctions functions;
-    bool ok = false;
-    QString error;
-};
-
-bool resolve(void* library, const char* name, auto& into, QString& error) {
-    return resolveFunction(library, kMixerName, name, into, error);
+bool resolveAll(void* library, const char* soname, SdlFunctions& f, QString& error) {
+    return resolveFunction(library, soname, "SDL_SetHint", f.SetHint, error) &&
+           resolveFunction(library, soname, "SDL_InitSubSystem", f.InitSubSystem, error) &&
+           resolveFunction(library, soname, "SDL_QuitSubSystem", f.QuitSubSystem, error) &&
+           resolveFunction(library, soname, "SDL_GetError", f.GetError, error) &&
+           resolveFunction(library, soname, "Mix_OpenAudio", f.OpenAudio, error) &&
+           resolveFunction(library, soname, "Mix_CloseAudio", f.CloseAudio, error) &&
+           resolveFunction(library, soname, "Mix_AllocateChannels", f.AllocateChannels, error) &&
+           resolveFunction(library, soname, "Mix_ReserveChannels", f.ReserveChannels, error) &&
+           resolveFunction(library, soname, "Mix_LoadWAV", f.LoadWAV, error) &&
+           resolveFunction(library, soname, "Mix_FreeChunk", f.FreeChunk, error) &&
+           resolveFunction(library, soname, "Mix_LoadMUS", f.LoadMUS, error) &&
+           resolveFunction(library, soname, "Mix_FreeMusic", f.FreeMusic, error) &&
+           resolveFunction(library, soname, "Mix_PlayMusic", f.PlayMusic, error) &&
+           resolveFunction(library, soname, "Mix_HaltMusic", f.HaltMusic, error) &&
+           resolveFunction(library, soname, "Mix_PlayingMusic", f.PlayingMusic, error) &&
+           resolveFunction(library, soname, "Mix_PlayChannel", f.PlayChannel, error) &&
+           resolveFunction(library, soname, "Mix_HaltChannel", f.HaltChannel, error) &&
+           resolveFunction(library, soname, "Mix_Playing", f.Playing, error);
 }
 
-bool resolveAll(void* library, SdlFunctions& f, QString& error) {
-    return resolve(library, "SDL_SetHint", f.SetHint, error) &&
-           resolve(library, "SDL_InitSubSystem", f.InitSubSystem, error) &&
-           resolve(library, "SDL_QuitSubSystem", f.QuitSubSystem, error) &&
-           resolve(library, "SDL_GetError", f.GetError, error) &&
-           resolve(library, "Mix_OpenAudio", f.OpenAudio, error) &&
-           resolve(library, "Mix_CloseAudio", f.CloseAudio, error) &&
-           resolve(library, "Mix_AllocateChannels", f.AllocateChannels, error) &&
-           resolve(library, "Mix_ReserveChannels", f.ReserveChannels, error) &&
-           resolve(library, "Mix_LoadWAV", f.LoadWAV, error) && resolve(library, "Mix_FreeChunk", f.FreeChunk, error) &&
-           resolve(library, "Mix_LoadMUS", f.LoadMUS, error) && resolve(library, "Mix_FreeMusic", f.FreeMusic, error) &&
-           resolve(library, "Mix_PlayMusic", f.PlayMusic, error) &&
-           resolve(library, "Mix_HaltMusic", f.HaltMusic, error) &&
-           resolve(library, "Mix_PlayingMusic", f.PlayingMusic, error) &&
-           resolve(library, "Mix_PlayChannel", f.PlayChannel, error) &&
-           resolve(library, "Mix_HaltChannel", f.HaltChannel, error) &&
-           resolve(library, "Mix_Playing", f.Playing, error);
-}
-
-Loaded& loaded() {
-    static Loaded state;
-    return state;
-}
-
-void open() {
-    Loaded& state = loaded();
-    void* library = openSharedLibrary(kMixerName, state.error);
-    if (!library) return;
-    state.ok = resolveAll(library, state.functions, state.error);
+SharedLibrary<SdlFunctions>& library() {
+    static SharedLibrary<SdlFunctions> opened(kMixerName, resolveAll);
+    return opened;
 }
 
 }  // namespace
 
 bool SdlLibrary::load() {
-    static std::once_flag once;
-    std::call_once(once, open);
-    return loaded().ok;
+    return library().load();
 }
 
 QString SdlLibrary::loadError() {
-    return loaded().error;
+    return library().error();
 }
 
 SdlLibrary::Preload::Preload() : thread_([] { load(); }) {}
@@ -72,7 +53,7 @@ SdlLibrary::Preload::~Preload() {
 }
 
 const SdlFunctions& sdl() {
-    return loaded().functions;
+    return library().functions();
 }
 
 }  // namespace quenor
