@@ -96,10 +96,6 @@ bool isRawKeyForm(const QByteArray& password) {
            password.back() == '\'';
 }
 
-}  // namespace
-
-namespace {
-
 // T_index of PBKDF2: the block of the key with this 1-based index.
 std::array<unsigned char, kDigestBytes> keyBlock(const Hmac& hmac, const QByteArray& salt, int rounds, quint32 index) {
     Block u = digestBlock();

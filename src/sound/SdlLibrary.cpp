@@ -6,8 +6,8 @@ namespace quenor {
 
 namespace {
 
-// The sonames of SDL2_mixer 2 and SDL2; the mixer's own dependencies bring
-// SDL2 in, so its functions are found through the mixer's handle.
+// The soname of SDL2_mixer 2. The mixer's own dependencies bring SDL2 in, so
+// SDL's functions are found through the mixer's handle too.
 const char* const kMixerName = "libSDL2_mixer-2.0.so.0";
 
 bool resolveAll(void* library, const char* soname, SdlFunctions& f, QString& error) {

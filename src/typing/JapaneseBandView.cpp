@@ -50,10 +50,7 @@ void drawLine(QPainter& p, const QRect& line, const QString& text, const QFont& 
 }
 
 void paintBandPanel(QPainter& p, const QRect& area) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
     paintPaperPanel(p, QRectF(area).adjusted(1, 1, -1, -3));
-    p.restore();
 }
 
 void paintBandText(QPainter& p, const QRect& area, const BandContent& content) {
