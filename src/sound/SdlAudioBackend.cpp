@@ -12,8 +12,8 @@ namespace {
 constexpr int kVoiceChannel = 0;
 constexpr int kInitialChannels = 32;
 
-// A RIFF WAVE file by its first twelve bytes: such a file is decoded off the
-// screen thread. Anything else goes to the mixer at once, so a file it cannot
+// A RIFF WAVE file by its first twelve bytes: such a file is decoded when it
+// first plays. Anything else goes to the mixer at once, so a file it cannot
 // read is still refused when it is opened.
 bool isWaveFile(const QString& path) {
     QFile file(path);
@@ -97,7 +97,7 @@ qint32 SdlAudioBackend::open(const QString& path) {
         device.musicPath = path;
     } else {
         if (isWaveFile(path)) {
-            device.decoding = decoder_.submit([native] { return sdl().LoadWAV(native.constData()); });
+            device.effectPath = native;
         } else {
             device.chunk = sdl().LoadWAV(native.constData());
             if (!device.chunk) return 0;
@@ -114,7 +114,11 @@ qint32 SdlAudioBackend::open(const QString& path) {
 }
 
 Mix_Chunk* SdlAudioBackend::decodedChunk(Device& d) {
-    if (d.decoding.valid()) d.chunk = d.decoding.get();
+    if (!d.chunk && !d.effectPath.isEmpty()) {
+        d.chunk = sdl().LoadWAV(d.effectPath.constData());
+        // A file that cannot be decoded stays silent and is not read again.
+        d.effectPath.clear();
+    }
     return d.chunk;
 }
 
@@ -195,7 +199,7 @@ void SdlAudioBackend::freeDevice(Device& d) {
         sdl().HaltChannel(d.channel);
         freeChannels_.push_back(d.channel);
     }
-    if (decodedChunk(d)) sdl().FreeChunk(d.chunk);
+    if (d.chunk) sdl().FreeChunk(d.chunk);
     d = Device{};
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/AudioBackend.h"
-#include "sound/SerialWorker.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
-#include <future>
 #include <map>
 #include <optional>
 #include <vector>
@@ -22,7 +21,9 @@ namespace quenor {
 // FluidSynth loads the whole sound font for every piece it loads, so a piece
 // is checked when it is opened but loaded only when it plays, and only the
 // piece played last stays in memory. An effect's file is checked when it is
-// opened and decoded on a worker thread; its first play waits for that.
+// opened and decoded when it first plays: most of a screen's effects are
+// never heard in a run, and decoded samples are twice the file (mono to the
+// mixer's stereo).
 class SdlAudioBackend : public AudioBackend {
 public:
     SdlAudioBackend() = default;
@@ -42,9 +43,9 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Device {
         Mix_Chunk* chunk = nullptr;
-        std::future<Mix_Chunk*> decoding;  // an effect whose samples are not taken yet
-        Mix_Music* music = nullptr;        // loaded while this is the current piece
-        QString musicPath;                 // a piece: its file
+        QByteArray effectPath;       // an effect not decoded yet: its file
+        Mix_Music* music = nullptr;  // loaded while this is the current piece
+        QString musicPath;           // a piece: its file
         int channel = -1;
         // Length of a MIDI piece: FluidSynth reports it as playing for a few
         // seconds after its last note, so its end is told by our own clock.
@@ -67,7 +68,6 @@ private:
     Mix_Chunk* voice_ = nullptr;
     qint32 loadedMusic_ = 0;   // the one piece whose music is loaded
     qint32 playingMusic_ = 0;  // the piece last started, 0 after a stop
-    SerialWorker decoder_;     // decodes effects off the screen thread
 };
 
 }  // namespace quenor

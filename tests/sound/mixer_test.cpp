@@ -81,10 +81,9 @@ TEST_F(MixerTest, OpensWaveAndMidiFilesButNothingElse) {
     EXPECT_EQ(audio.open(dir.filePath(QStringLiteral("text.mid"))), 0);
 }
 
-TEST_F(MixerTest, EffectsAreDecodedOffTheScreenThreadAndClosingOneBeforeThatEndsFreesIt) {
-    // Opening returns before the samples are decoded: a play, a close or the
-    // end of the back end each wait for their effect's decoding. The
-    // sanitizer run sees any chunk that is lost on the way.
+TEST_F(MixerTest, AnEffectIsDecodedWhenItFirstPlaysAndOneNeverPlayedIsFreedOnClose) {
+    // Twelve effects opened, half closed without ever playing: the sanitizer
+    // run sees any chunk that is lost on the way.
     std::vector<qint32> ids;
     for (int i = 0; i < 12; ++i) {
         const qint32 id = audio.open(tone(QStringLiteral("e%1.wav").arg(i), 0.4));
@@ -93,13 +92,26 @@ TEST_F(MixerTest, EffectsAreDecodedOffTheScreenThreadAndClosingOneBeforeThatEnds
     }
     for (int i = 0; i < 12; i += 2) audio.close(ids[size_t(i)]);
     audio.play(ids[11]);
-    EXPECT_FALSE(audio.isStopped(ids[11])) << "the last one opened plays as soon as it is decoded";
-    // An effect opened after the closes plays beside the one still playing.
+    EXPECT_FALSE(audio.isStopped(ids[11]));
     const qint32 again = audio.open(tone(QStringLiteral("again.wav"), 0.4));
     ASSERT_NE(again, 0);
     audio.play(again);
-    EXPECT_FALSE(audio.isStopped(again));
+    EXPECT_FALSE(audio.isStopped(again)) << "plays beside the one still playing";
     EXPECT_FALSE(audio.isStopped(ids[11]));
+
+    // The samples are read at the first play, not at the open: a file whose
+    // header is right but whose data the mixer cannot take stays silent.
+    const QString path = tone(QStringLiteral("spoilt.wav"), 0.4);
+    const qint32 spoilt = audio.open(path);
+    ASSERT_NE(spoilt, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("RIFF\x10\0\0\0WAVEjunkjunk", 20));
+    file.close();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        audio.play(spoilt);
+        EXPECT_TRUE(audio.isStopped(spoilt)) << "attempt " << attempt;
+    }
 }
 
 TEST_F(MixerTest, AnEffectPlaysToItsEndAndAReplayStartsItFromTheBeginning) {
