@@ -1,6 +1,8 @@
-// The database key at start: the program's own derivation against OpenSSL's
-// PBKDF2 (what SQLCipher runs for a passphrase), both for SQLCipher's 64 000
-// rounds, and the whole keyed open of a program folder's database.
+// The database key at start: the program's own derivation (on the SHA
+// extensions where the processor has them, and on OpenSSL's transform)
+// against OpenSSL's PBKDF2 (what SQLCipher runs for a passphrase), all for
+// SQLCipher's 64 000 rounds, and the whole keyed open of a program folder's
+// database. Wall and CPU time differ where blocks run on threads.
 #include "core/Database.h"
 #include "core/DatabaseKey.h"
 #include "support/FakePorts.h"
@@ -19,12 +21,16 @@ namespace {
 const QByteArray kPassword = "kaeru-no-kagi";
 const QByteArray kSalt = QByteArray::fromHex("8f1e6b2a9c0d4e3f5a6b7c8d9e0f1a2b");
 
-void BM_KeyDerivedByTheProgram(benchmark::State& state) {
+void BM_KeyDerivedByTheProgram(benchmark::State& state, dbkey::Sha1Engine engine) {
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            dbkey::pbkdf2HmacSha1(kPassword, kSalt, dbkey::kSqlCipherRounds, dbkey::kSqlCipherKeyBytes));
+            dbkey::pbkdf2HmacSha1(kPassword, kSalt, dbkey::kSqlCipherRounds, dbkey::kSqlCipherKeyBytes, engine));
 }
-BENCHMARK(BM_KeyDerivedByTheProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeyDerivedByTheProgram, fastest, dbkey::Sha1Engine::Fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeyDerivedByTheProgram, openssl_transform_on_threads, dbkey::Sha1Engine::OpenSsl)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_KeyDerivedByOpenSsl(benchmark::State& state) {
     unsigned char key[dbkey::kSqlCipherKeyBytes];

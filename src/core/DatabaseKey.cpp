@@ -1,5 +1,7 @@
 #include "core/DatabaseKey.h"
 
+#include "core/Sha1Pair.h"
+
 #include <QFile>
 
 // The block transform is the fast path (SHA extensions where the processor
@@ -77,7 +79,12 @@ public:
         putDigest(state, message.data());
     }
 
+    Sha1Words innerWords() const { return wordsOf(inner_); }
+    Sha1Words outerWords() const { return wordsOf(outer_); }
+
 private:
+    static Sha1Words wordsOf(const SHA_CTX& state) { return {state.h0, state.h1, state.h2, state.h3, state.h4}; }
+
     static SHA_CTX padState(const Block& key, unsigned char pad) {
         Block padded;
         for (int i = 0; i < kBlockBytes; ++i) padded[size_t(i)] = key[size_t(i)] ^ pad;
@@ -96,15 +103,24 @@ bool isRawKeyForm(const QByteArray& password) {
            password.back() == '\'';
 }
 
-// T_index of PBKDF2: the block of the key with this 1-based index.
-std::array<unsigned char, kDigestBytes> keyBlock(const Hmac& hmac, const QByteArray& salt, int rounds, quint32 index) {
+// U_1 of PBKDF2's block with this 1-based index: the HMAC of the salt and
+// the index.
+Sha1Digest firstRound(const Hmac& hmac, const QByteArray& salt, quint32 index) {
+    QByteArray message = salt;
+    message.append(char(index >> 24)).append(char(index >> 16)).append(char(index >> 8)).append(char(index));
+    Sha1Digest u{};
+    hmac.of(message, u.data());
+    return u;
+}
+
+// T_index of PBKDF2 on OpenSSL's transform: the block of the key with this
+// 1-based index.
+Sha1Digest keyBlock(const Hmac& hmac, const QByteArray& salt, int rounds, quint32 index) {
     Block u = digestBlock();
     Block scratch = digestBlock();
-    QByteArray first = salt;
-    first.append(char(index >> 24)).append(char(index >> 16)).append(char(index >> 8)).append(char(index));
-    hmac.of(first, u.data());
-    std::array<unsigned char, kDigestBytes> sum{};
-    std::memcpy(sum.data(), u.data(), kDigestBytes);
+    const Sha1Digest first = firstRound(hmac, salt, index);
+    std::memcpy(u.data(), first.data(), kDigestBytes);
+    Sha1Digest sum = first;
     for (int round = 1; round < rounds; ++round) {
         hmac.ofDigest(u, scratch);
         for (int i = 0; i < kDigestBytes; ++i) sum[size_t(i)] ^= u[size_t(i)];
@@ -112,24 +128,45 @@ std::array<unsigned char, kDigestBytes> keyBlock(const Hmac& hmac, const QByteAr
     return sum;
 }
 
-}  // namespace
-
-QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int rounds, int keyLength) {
-    const Hmac hmac(password);
-    // The blocks do not depend on each other: all but the first are derived
-    // on threads of their own, which halves the wait for SQLCipher's 32-byte
-    // key (two blocks) on a machine with a second core.
-    const int blocks = (qMax(keyLength, 0) + kDigestBytes - 1) / kDigestBytes;
-    std::vector<std::future<std::array<unsigned char, kDigestBytes>>> later;
+// All blocks on OpenSSL's transform: all but the first on threads of their
+// own, which halves the wait for SQLCipher's 32-byte key (two blocks) on a
+// machine with a second core.
+std::vector<Sha1Digest> keyBlocksOnThreads(const Hmac& hmac, const QByteArray& salt, int rounds, int blocks) {
+    std::vector<std::future<Sha1Digest>> later;
     for (int index = 2; index <= blocks; ++index)
         later.push_back(
             std::async(std::launch::async, keyBlock, std::cref(hmac), std::cref(salt), rounds, quint32(index)));
+    std::vector<Sha1Digest> key;
+    if (blocks >= 1) key.push_back(keyBlock(hmac, salt, rounds, 1));
+    for (auto& block : later) key.push_back(block.get());
+    return key;
+}
+
+// All blocks two at a time on the SHA extensions, on this thread.
+std::vector<Sha1Digest> keyBlocksInPairs(const Hmac& hmac, const QByteArray& salt, int rounds, int blocks) {
+    std::vector<Sha1Digest> key;
+    for (int index = 1; index <= blocks; index += 2) {
+        const std::array<Sha1Digest, 2> first = {firstRound(hmac, salt, quint32(index)),
+                                                 firstRound(hmac, salt, quint32(index + 1))};
+        const std::array<Sha1Digest, 2> pair = pbkdf2BlockPair(hmac.innerWords(), hmac.outerWords(), first, rounds);
+        key.push_back(pair[0]);
+        if (index + 1 <= blocks) key.push_back(pair[1]);
+    }
+    return key;
+}
+
+}  // namespace
+
+QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int rounds, int keyLength,
+                          Sha1Engine engine) {
+    const Hmac hmac(password);
+    const int count = (qMax(keyLength, 0) + kDigestBytes - 1) / kDigestBytes;
+    const std::vector<Sha1Digest> blocks = engine == Sha1Engine::Fastest && shaExtensionsAvailable()
+                                               ? keyBlocksInPairs(hmac, salt, rounds, count)
+                                               : keyBlocksOnThreads(hmac, salt, rounds, count);
     QByteArray key;
-    auto append = [&](const std::array<unsigned char, kDigestBytes>& block) {
+    for (const Sha1Digest& block : blocks)
         key.append(reinterpret_cast<const char*>(block.data()), qMin<qsizetype>(kDigestBytes, keyLength - key.size()));
-    };
-    if (blocks >= 1) append(keyBlock(hmac, salt, rounds, 1));
-    for (auto& block : later) append(block.get());
     return key;
 }
 

@@ -22,8 +22,13 @@ constexpr int kSqlCipherRounds = 64000;
 constexpr int kSqlCipherKeyBytes = 32;
 constexpr int kSaltBytes = 16;
 
+// Which SHA-1 transform the rounds run on: the processor's SHA extensions,
+// two blocks side by side, when it has them, else OpenSSL's.
+enum class Sha1Engine { Fastest, OpenSsl };
+
 // PBKDF2 with HMAC-SHA1 (RFC 2898), keyLength bytes.
-QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int rounds, int keyLength);
+QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int rounds, int keyLength,
+                          Sha1Engine engine = Sha1Engine::Fastest);
 
 // The salt of an existing SQLCipher file: its first 16 bytes. Nothing for a
 // missing, unreadable or shorter file (SQLCipher then derives it itself).

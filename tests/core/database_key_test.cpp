@@ -1,4 +1,5 @@
 #include "core/DatabaseKey.h"
+#include "core/Sha1Pair.h"
 
 #include <QTemporaryDir>
 
@@ -25,6 +26,15 @@ struct Pbkdf2Case {
     QByteArray expectedHex;
 };
 
+// Both ways of running the rounds: the SHA extensions' pairs (where this
+// processor has them) and OpenSSL's transform on threads.
+const dbkey::Sha1Engine kEngines[] = {dbkey::Sha1Engine::Fastest, dbkey::Sha1Engine::OpenSsl};
+
+const char* engineName(dbkey::Sha1Engine engine) {
+    if (engine == dbkey::Sha1Engine::OpenSsl) return "OpenSSL";
+    return dbkey::shaExtensionsAvailable() ? "SHA extensions" : "OpenSSL (no SHA extensions here)";
+}
+
 TEST(DatabaseKey, Pbkdf2GivesThePublishedTestVectors) {
     const Pbkdf2Case cases[] = {
         {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
@@ -34,9 +44,11 @@ TEST(DatabaseKey, Pbkdf2GivesThePublishedTestVectors) {
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
         {bytes("pass\0word", 9), bytes("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
     };
-    for (const Pbkdf2Case& c : cases) {
-        EXPECT_EQ(dbkey::pbkdf2HmacSha1(c.password, c.salt, c.rounds, c.keyLength).toHex(), c.expectedHex)
-            << c.password.toStdString() << " / " << c.rounds;
+    for (const dbkey::Sha1Engine engine : kEngines) {
+        for (const Pbkdf2Case& c : cases) {
+            EXPECT_EQ(dbkey::pbkdf2HmacSha1(c.password, c.salt, c.rounds, c.keyLength, engine).toHex(), c.expectedHex)
+                << engineName(engine) << ": " << c.password.toStdString() << " / " << c.rounds;
+        }
     }
 }
 
@@ -45,7 +57,7 @@ TEST(DatabaseKey, Pbkdf2GivesThePublishedTestVectors) {
 TEST(DatabaseKey, Pbkdf2AgreesWithOpenSslForEveryPasswordLength) {
     const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
     for (int passwordLength : {0, 1, 63, 64, 65, 200}) {
-        for (int keyLength : {20, 32, 41}) {
+        for (int keyLength : {20, 32, 41, 80}) {
             QByteArray password;
             for (int i = 0; i < passwordLength; ++i) password.append(char('!' + i % 90));
             QByteArray expected(keyLength, '\0');
@@ -53,8 +65,10 @@ TEST(DatabaseKey, Pbkdf2AgreesWithOpenSslForEveryPasswordLength) {
                                              reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
                                              1000, keyLength, reinterpret_cast<unsigned char*>(expected.data())),
                       1);
-            EXPECT_EQ(dbkey::pbkdf2HmacSha1(password, salt, 1000, keyLength).toHex(), expected.toHex())
-                << "password of " << passwordLength << " bytes, key of " << keyLength;
+            for (const dbkey::Sha1Engine engine : kEngines) {
+                EXPECT_EQ(dbkey::pbkdf2HmacSha1(password, salt, 1000, keyLength, engine).toHex(), expected.toHex())
+                    << engineName(engine) << ": password of " << passwordLength << " bytes, key of " << keyLength;
+            }
         }
     }
 }
