@@ -265,12 +265,24 @@ void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const Q
 }
 
 int typeTextPixelSize(QFont font, int width, int columns, int preferred) {
-    for (int size = preferred; size > 6; --size) {
-        QFont f = font;
-        f.setPixelSize(size);
-        if (typeTextCellWidth(f) * columns <= width) return size;
+    constexpr int kSmallest = 6;
+    if (preferred <= kSmallest) return kSmallest;
+    const auto fits = [&](int size) {
+        font.setPixelSize(size);
+        return typeTextCellWidth(font) * columns <= width;
+    };
+    // The cell only widens with the size, so the answer is the largest size
+    // that fits. Every size measured loads a font engine (about a
+    // millisecond), so the search starts where a monospaced face's usual
+    // advance of 0.6 em puts it instead of walking down from the preferred.
+    int size = qBound(kSmallest + 1, int(width / (0.6 * qMax(columns, 1))), preferred);
+    if (fits(size)) {
+        while (size < preferred && fits(size + 1)) ++size;
+        return size;
     }
-    return 6;
+    while (--size > kSmallest && !fits(size)) {
+    }
+    return size;
 }
 
 }  // namespace quenor

@@ -158,19 +158,30 @@ TEST(TypingText, ThePainterShowsEachStateInItsColour) {
     EXPECT_FALSE(seen.contains(textColour::DarkRed.rgb() & 0xFFFFFF));
 }
 
-TEST(TypingText, FiftyFourColumnsFitTheTextWindow) {
+TEST(TypingText, FiftyFourColumnsFitTheTextWindowAtTheLargestSizeThatFits) {
     struct Case {
         int width;
         int atLeast;
     };
-    for (const Case c : {Case{720, 18}, Case{601, 16}}) {
+    // The window's widths, one where the search starts above the answer, one
+    // above the preferred size and one where nothing fits at all.
+    for (const Case c : {Case{720, 18}, Case{601, 16}, Case{450, 10}, Case{2000, 22}, Case{100, 6}}) {
         QFont font(QStringLiteral("DejaVu Sans Mono"));
         const int size = typeTextPixelSize(font, c.width, 54, 22);
-        font.setPixelSize(size);
-        // The real advance, not a rounded one: 54 glyphs must really fit.
-        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(u'M') * 54, c.width) << c.width;
-        EXPECT_LE(typeTextCellWidth(font) * 54, c.width) << c.width;
         EXPECT_GE(size, c.atLeast) << c.width;
+        EXPECT_LE(size, 22) << c.width;
+        const auto fits = [&](int px) {
+            font.setPixelSize(px);
+            // The real advance, not a rounded one: 54 glyphs must really fit.
+            return QFontMetricsF(font).horizontalAdvance(u'M') * 54 <= c.width &&
+                   typeTextCellWidth(font) * 54 <= c.width;
+        };
+        if (size > 6) {
+            EXPECT_TRUE(fits(size)) << c.width;
+        }
+        if (size < 22) {
+            EXPECT_FALSE(fits(size + 1)) << c.width << ": a larger size fits too";
+        }
     }
 }
 
