@@ -5,7 +5,13 @@
 # and (when installed) TIPP10 with a primed HOME: the time until the first
 # screen is mapped, the CPU used until then, the peak RSS and the idle CPU.
 #
-#   benchmarks/startup.sh [-n RUNS] [-s STARTUP_SCRIPT] [-b BUILD_DIR]
+#   benchmarks/startup.sh [-n ROUNDS] [-s STARTUP_SCRIPT] [-b BUILD_DIR]
+#
+# Memory and idle CPU do not depend on the machine's speed: three runs of
+# each program give them. The time until the window is mapped does, and a
+# shared machine's speed can move by a third within minutes, so the programs
+# take turns, one run each per round (-n rounds, 9 by default), and each
+# ratio to TIPP10 compares runs of the same round.
 #
 # The measuring itself is done by the shared start-up script (-s, default
 # ../shared/tools/startup.sh beside the checkout, or $QUENOR_STARTUP_SCRIPT).
@@ -13,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-runs=7
+runs=9
 build=build-release
 startup=${QUENOR_STARTUP_SCRIPT:-}
 while getopts "n:s:b:h" opt; do
@@ -21,7 +27,7 @@ while getopts "n:s:b:h" opt; do
     n) runs=$OPTARG ;;
     s) startup=$OPTARG ;;
     b) build=$OPTARG ;;
-    *) sed -n '2,12p' "$0"; exit 2 ;;
+    *) sed -n '2,17p' "$0"; exit 2 ;;
   esac
 done
 if [ -z "$startup" ]; then
@@ -53,29 +59,70 @@ INSERT INTO T20_名前 (名前) VALUES ('たろう');
 UPDATE T50_KANRIMST SET PreUserID = (SELECT max([User-ID]) FROM T20_名前) WHERE KanriKey = 0;
 SQL
 
-rows=$work/rows.tsv
-common=(-n "$runs" -W 1 -T /dev/shm -o "$rows")
-echo "== this game (dummy sound driver)"
-bash "$startup" "${common[@]}" -l "quenor" -e SDL_AUDIODRIVER=dummy -t '^ユーザー選択$' -- "$folder/quenor-typing"
-echo "== this game without a sound device"
-bash "$startup" "${common[@]}" -l "quenor-nosound" -e SDL_AUDIODRIVER=none -t '^ユーザー選択$' -- "$folder/quenor-typing"
-
+# The programs measured, as label, extra options and command.
+labels=(quenor quenor-nosound)
+options=("-e SDL_AUDIODRIVER=dummy -t ^ユーザー選択$" "-e SDL_AUDIODRIVER=none -t ^ユーザー選択$")
+commands=("$folder/quenor-typing" "$folder/quenor-typing")
 if command -v tipp10 >/dev/null; then
   # A HOME in which TIPP10 has run once (its first run writes its lesson
   # database) and that asks for no introduction any more.
   primed=$(bash "$startup" -n 1 -W 0 -k -m 1 -i 1 -w 150 -T "$work" -t '^(TIPP10|Introduction)$' \
     -f '^Introduction$' -- tipp10 2>&1 || true)
   seed=$(sed -n 's/.*HOME kept: //p' <<<"$primed" | head -n 1)
-  rm -rf "$(sed -n 's/^# kept: //p' <<<"$primed" | head -n 1)"
+  rm -rf "$(sed -n 's/^# kept: //p' <<<"$primed" | head -n 1)" "$seed/.xdg-runtime"
   conf=$seed/.config/TIPP10/TIPP10.conf
   if [ -f "$conf" ]; then
     grep -q '^check_illustration=' "$conf" || sed -i '/^\[main\]/a check_illustration=false' "$conf"
   fi
-  echo "== TIPP10 (primed HOME)"
-  bash "$startup" "${common[@]}" -l "tipp10" -H "$seed" -t '^TIPP10$' -- tipp10
+  labels+=(tipp10)
+  options+=("-H $seed -t ^TIPP10$")
+  commands+=(tipp10)
 else
   echo "== TIPP10 is not installed (apt-get install tipp10) - no side-by-side figures"
 fi
 
+measure() {  # label options command rows [extra startup options...]
+  local label=$1 opts=$2 command=$3 out=$4
+  shift 4
+  # shellcheck disable=SC2086 # the options are words
+  bash "$startup" "$@" -T /dev/shm -o "$out" -l "$label" $opts -- "$command" >/dev/null
+}
+
+memory=$work/memory.tsv
+echo "== memory and idle CPU: 3 runs each"
+for i in "${!labels[@]}"; do
+  measure "${labels[$i]}" "${options[$i]}" "${commands[$i]}" "$memory" -n 3 -W 1
+done
+
+timing=$work/timing.tsv
+echo "== time until mapped: $runs rounds, the programs taking turns"
+for round in $(seq "$runs"); do
+  for i in "${!labels[@]}"; do
+    measure "${labels[$i]}" "${options[$i]}" "${commands[$i]}" "$timing" -n 1 -W 1 -m 1 -i 1
+  done
+done
+
+median() { sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# One column (1-based, of the shared script's rows) of the measured runs of a label.
+column() { awk -F'\t' -v l="$2" -v c="$3" '$1 == l && $2 !~ /^w/ {print $c}' "$1"; }
+
+echo "== medians"
+printf '%-16s %8s %8s %9s %9s\n' program map_ms cpu_ms peak_MiB idle_ms
+for label in "${labels[@]}"; do
+  printf '%-16s %8s %8s %9s %9s\n' "$label" "$(column "$timing" "$label" 4 | median)" \
+    "$(column "$timing" "$label" 5 | median)" \
+    "$(column "$memory" "$label" 6 | awk '{print $1 / 1024}' | median)" "$(column "$memory" "$label" 9 | median)"
+done
+if [[ " ${labels[*]} " == *" tipp10 "* ]]; then
+  echo "== ratios to TIPP10 (map time: median of the rounds' own ratios)"
+  tipp_map=$(column "$timing" tipp10 4)
+  tipp_rss=$(column "$memory" tipp10 6 | median)
+  for label in quenor quenor-nosound; do
+    map=$(paste <(column "$timing" "$label" 4) <(echo "$tipp_map") | awk '{print $1 / $2}' | median)
+    rss=$(column "$memory" "$label" 6 | median | awk -v t="$tipp_rss" '{print $1 / t}')
+    printf '%-16s mapped %.2fx  peak RSS %.2fx\n' "$label" "$map" "$rss"
+  done
+fi
+
 echo "== per-run rows"
-cat "$rows"
+cat "$memory" "$timing"
