@@ -73,6 +73,7 @@ bool Main() {
         return false;
     }
     mzReadRomajiSetting();
+    FrmName::prefetchBackground();
     screens.load(QStringLiteral("frmWait"));
     if (!screens.load(QStringLiteral("frmMenu"))->Loaded() || !screens.load(QStringLiteral("frmType"))->Loaded()) {
         gzUnloadAll();

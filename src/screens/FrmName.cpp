@@ -23,6 +23,7 @@ namespace quenor {
 
 namespace {
 const QString Click = QStringLiteral("SE1Click.wav");
+const QString Background = QStringLiteral("bg_name");
 constexpr int ClickPauseMs = 500;
 // The list and the name box show clearly which of them has the focus.
 QString focusFrame() {
@@ -297,9 +298,13 @@ void FrmName::formDeactivate() {
     gzStopSounds(mcolSE);
 }
 
+void FrmName::prefetchBackground() {
+    prefetchScreenArtwork(Background);
+}
+
 void FrmName::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintScreenArtwork(p, rect(), QStringLiteral("bg_name"), windowTitle());
+    paintScreenArtwork(p, rect(), Background, windowTitle());
 }
 
 }  // namespace quenor

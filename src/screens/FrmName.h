@@ -26,6 +26,10 @@ class FrmName : public Screen {
 public:
     FrmName();
 
+    // The start shows this screen first, and its first paint comes before
+    // its window appears: the background is decoded while the others load.
+    static void prefetchBackground();
+
     // The state its controls were left in by the load.
     NameControlState controlState() const { return controlState_; }
 

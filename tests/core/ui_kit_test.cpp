@@ -247,4 +247,20 @@ TEST_F(UiKitTest, StyleSheetsNameThePaletteColours) {
     EXPECT_EQ(inkTextStyle(), QStringLiteral("color: #22313f;"));
 }
 
+// A picture decoded ahead is the file's picture and is handed out once: the
+// next request reads the file again, and a missing file stays missing.
+TEST_F(UiKitTest, APrefetchedArtworkIsTheFilesPictureTakenOnce) {
+    writeFace(QStringLiteral("bg_test"), UpColour, QSize(80, 60));
+    prefetchScreenArtwork(QStringLiteral("bg_test"));
+    const QImage ahead = screenArtwork(QStringLiteral("bg_test"));
+    ASSERT_EQ(ahead.size(), QSize(80, 60));
+    EXPECT_EQ(ahead.pixel(40, 30) | 0xFF000000u, UpColour.rgb());
+
+    writeFace(QStringLiteral("bg_test"), DownColour, QSize(80, 60));
+    EXPECT_EQ(screenArtwork(QStringLiteral("bg_test")).pixel(40, 30) | 0xFF000000u, DownColour.rgb());
+
+    prefetchScreenArtwork(QStringLiteral("missing"));
+    EXPECT_TRUE(screenArtwork(QStringLiteral("missing")).isNull());
+}
+
 }  // namespace

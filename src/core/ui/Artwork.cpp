@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <future>
+#include <map>
+
 namespace quenor {
 
 QFont japaneseFont(int pixelSize, bool bold) {
@@ -22,8 +25,32 @@ QFont monospaceFont(int pixelSize) {
     return f;
 }
 
+namespace {
+
+QString artworkPath(const QString& name) {
+    return programPath(QStringLiteral("pic/ui/") + name + QStringLiteral(".png"));
+}
+
+// Pictures being decoded ahead, by name; each is taken once.
+std::map<QString, std::future<QImage>>& prefetched() {
+    static std::map<QString, std::future<QImage>> pictures;
+    return pictures;
+}
+
+}  // namespace
+
 QImage screenArtwork(const QString& name) {
-    return QImage(programPath(QStringLiteral("pic/ui/") + name + QStringLiteral(".png")));
+    const auto ahead = prefetched().find(name);
+    if (ahead != prefetched().end()) {
+        std::future<QImage> picture = std::move(ahead->second);
+        prefetched().erase(ahead);
+        return picture.get();
+    }
+    return QImage(artworkPath(name));
+}
+
+void prefetchScreenArtwork(const QString& name) {
+    prefetched()[name] = std::async(std::launch::async, [path = artworkPath(name)] { return QImage(path); });
 }
 
 void paintPaperPanel(QPainter& p, const QRectF& area) {

@@ -21,6 +21,12 @@ QFont monospaceFont(int pixelSize);
 // A screen's own artwork from pic/ui/<name>.png of the program folder; a
 // null image when it is not there (screens then paint their plain look).
 QImage screenArtwork(const QString& name);
+// Starts decoding a screen's artwork on a thread of its own: the next
+// screenArtwork(name) takes that picture instead of reading the file again
+// (later ones read it as before). For the first screen shown, whose first
+// paint comes before its window appears. Both are called on the screen
+// thread.
+void prefetchScreenArtwork(const QString& name);
 
 // A paper panel: rounded corners, ink outline, a soft shadow below. Main
 // screens keep their controls on one; screens without their artwork paint it.
