@@ -1,5 +1,6 @@
 // Loading the typing screen's sounds: its music and fifteen effects opened
-// from the built SOUND folder on the real mixer (dummy audio driver).
+// from the built SOUND folder on the real mixer (dummy audio driver); and the
+// first play of one of its effects, which decodes it.
 #include "core/GlobalState.h"
 #include "sound/SdlAudioBackend.h"
 #include "sound/SoundSet.h"
@@ -62,6 +63,30 @@ BENCHMARK(BM_OpenTypingScreenSounds)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
+
+// state.range(0): the effect's index in typingScreenSounds(). The open is
+// left out of the time: the first play decodes the file and starts it.
+void BM_FirstPlayOfATypingEffect(benchmark::State& state) {
+    test::FakePlatform fake(test::builtProgramFolder());
+    SdlAudioBackend audio;
+    if (audio.waveOutDeviceCount() == 0) {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    const QString key = typingScreenSounds().at(int(state.range(0)));
+    const QString path = test::builtProgramFolder() + QStringLiteral("/SOUND/") + key;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint32 id = audio.open(path);
+        state.ResumeTiming();
+        audio.play(id);
+        state.PauseTiming();
+        audio.close(id);
+        state.ResumeTiming();
+    }
+    state.SetLabel(key.toStdString());
+}
+BENCHMARK(BM_FirstPlayOfATypingEffect)->DenseRange(0, 13)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
