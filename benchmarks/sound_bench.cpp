@@ -86,7 +86,9 @@ void BM_FirstPlayOfATypingEffect(benchmark::State& state) {
     }
     state.SetLabel(key.toStdString());
 }
-BENCHMARK(BM_FirstPlayOfATypingEffect)->DenseRange(0, 13)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstPlayOfATypingEffect)
+    ->DenseRange(0, int(typingScreenSounds().size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
