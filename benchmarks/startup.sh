@@ -120,7 +120,8 @@ if [[ " ${labels[*]} " == *" tipp10 "* ]]; then
   for label in quenor quenor-nosound; do
     map=$(paste <(column "$timing" "$label" 4) <(echo "$tipp_map") | awk '{print $1 / $2}' | median)
     rss=$(column "$memory" "$label" 6 | median | awk -v t="$tipp_rss" '{print $1 / t}')
-    printf '%-16s mapped %.2fx  peak RSS %.2fx\n' "$label" "$map" "$rss"
+    # Three decimals: the goals are 1.25x and 1.5x, and 1.502 must not print as 1.50.
+    printf '%-16s mapped %.3fx  peak RSS %.3fx\n' "$label" "$map" "$rss"
   done
 fi
 

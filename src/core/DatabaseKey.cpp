@@ -4,8 +4,9 @@
 
 #include <QFile>
 
-// The block transform is the fast path (SHA extensions where the processor
-// has them); OpenSSL 3 marks the low-level SHA-1 calls deprecated but keeps them.
+// OpenSSL's block transform runs the rounds on processors without SHA
+// extensions (the others use core/Sha1Pair); OpenSSL 3 marks the low-level
+// SHA-1 calls deprecated but keeps them.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
 
