@@ -6,6 +6,7 @@
 #include "app/TerminationSignals.h"
 #include "core/Database.h"
 #include "core/Platform.h"
+#include "core/ui/Artwork.h"
 #include "core/ui/QtMessageBox.h"
 #include "core/ui/ScreenRegistry.h"
 #include "results/QtPrinterPort.h"
@@ -76,6 +77,8 @@ int main(int argc, char* argv[]) {
     p.programFolder = paths.programFolder;
     p.dataFolder = paths.dataFolder;
     quenor::installPlatform(p);
+    // The fonts load while the key thread may still be deriving the key.
+    quenor::loadScreenFonts();
     if (!quenor::mbPrepareDatabase(paths)) return 1;
 
     auto& screens = quenor::ScreenRegistry::instance();

@@ -2,6 +2,7 @@
 
 #include "core/Platform.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +24,11 @@ QFont monospaceFont(int pixelSize) {
     f.setStyleHint(QFont::Monospace);
     f.setPixelSize(pixelSize);
     return f;
+}
+
+void loadScreenFonts() {
+    QFontMetrics(monospaceFont(22)).horizontalAdvance(QLatin1Char('M'));
+    QFontMetrics(japaneseFont(20)).horizontalAdvance(QChar(0x3042));  // あ
 }
 
 namespace {
