@@ -6,8 +6,9 @@ namespace quenor {
 
 namespace {
 
-// The soname of SDL2_mixer 2. The mixer's own dependencies bring SDL2 in, so
-// SDL's functions are found through the mixer's handle too.
+// The soname of SDL2_mixer 2: the executable's run path finds the game's own
+// build first. The mixer's own dependencies bring SDL2 in, so SDL's functions
+// are found through the mixer's handle too.
 const char* const kMixerName = "libSDL2_mixer-2.0.so.0";
 
 bool resolveAll(void* library, const char* soname, SdlFunctions& f, QString& error) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// SDL2 and SDL2_mixer, opened with dlopen rather than linked: the mixer
-// brings FluidSynth, the codecs and the sound servers' clients, some thirty
-// libraries that would otherwise be mapped and relocated before the first
-// window. The program starts opening them on a thread of their own as it
-// starts (SdlLibrary::Preload); the first use waits for that.
+// SDL2 and SDL2_mixer, opened with dlopen rather than linked: SDL brings the
+// sound servers' clients, libraries that would otherwise be mapped and
+// relocated before the first window. The program starts opening them on a
+// thread of their own as it starts (SdlLibrary::Preload); the first use
+// waits for that. The mixer is the game's own build (third_party/), found
+// beside the executable through its run path; it opens FluidSynth only for
+// the first piece of music.
 //
 // sdl() returns the table of the functions the audio back end uses; call
 // SdlLibrary::load() first and use the table only when it returned true.

@@ -27,6 +27,10 @@ share=$prefix/share/quenor-typing
 for f in bin/quenor-typing lib/quenor-typing/quenor-typing bin/quenor-ranking-server; do
   [ -x "$prefix/$f" ] || fail "$f is not an installed executable"
 done
+# The game's own SDL_mixer beside the executable, found through its run path.
+[ -f "$prefix/lib/quenor-typing/libSDL2_mixer-2.0.so.0" ] || fail "lib/quenor-typing/libSDL2_mixer-2.0.so.0 is missing"
+runpath=$(readelf -d "$prefix/lib/quenor-typing/quenor-typing" | sed -n 's/.*Library runpath: \[\(.*\)\]/\1/p')
+[ "$runpath" = '$ORIGIN' ] || fail "the executable's run path is '$runpath', not \$ORIGIN"
 for f in data/VERSION data/quenor.ini data/T10_RANDAM.txt data/T11_WORD.txt data/T12_STORY.txt \
          data/T40_TIMEOUT.txt; do
   [ -f "$share/$f" ] || fail "share/quenor-typing/$f is missing"
