@@ -148,6 +148,22 @@ TypeTextGrid typeTextGrid(const QRect& area, const QFont& font) {
     return g;
 }
 
+int typeTextLineCount(const QRect& area, const TypeTextGrid& grid) {
+    int lines = 0;
+    while (grid.baseline(lines) + grid.descent <= area.bottom()) ++lines;
+    return lines;
+}
+
+int typeTextLinesBetween(const TypeText& text, size_t from, size_t to) {
+    if (to < from) return -1;
+    const auto& cells = text.cells();
+    int lines = 0;
+    for (size_t i = from; i < to && i < cells.size(); ++i) {
+        if (cells[i].ch == LF || (cells[i].ch == CR && !(i + 1 < cells.size() && cells[i + 1].ch == LF))) ++lines;
+    }
+    return lines;
+}
+
 bool typeTextCellOf(const TypeText& text, size_t index, int& line, int& column) {
     const auto& cells = text.cells();
     const size_t top = size_t(text.miDispTop());
@@ -229,7 +245,8 @@ void paintTypeText(QPainter& p, const QRect& area, const TypeText& text, const Q
     const int lastColumn = (dirty.right() - grid.origin.x()) / grid.cellWidth + 1;
     const auto& cells = text.cells();
     size_t i = size_t(text.miDispTop());
-    for (int line = 0; i < cells.size() && grid.baseline(line) + grid.descent <= area.bottom(); ++line) {
+    const int lineCount = typeTextLineCount(area, grid);
+    for (int line = 0; i < cells.size() && line < lineCount; ++line) {
         const QRect lineRect(area.left(), grid.cell(line, 0).top(), area.width(), grid.lineHeight);
         const bool drawn = lineRect.intersects(dirty);
         int column = 0;

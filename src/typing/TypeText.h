@@ -93,6 +93,11 @@ struct TypeTextGrid {
 
 // The grid of the text window drawn into `area` with `font`.
 TypeTextGrid typeTextGrid(const QRect& area, const QFont& font);
+// How many lines of that grid are drawn into `area`: those whose glyphs fit.
+int typeTextLineCount(const QRect& area, const TypeTextGrid& grid);
+// The lines from one window start `from` to a later one `to`: the line breaks
+// between them; -1 when `to` comes before `from`.
+int typeTextLinesBetween(const TypeText& text, size_t from, size_t to);
 
 // The cell width of a monospaced face: its real advance rounded up.
 int typeTextCellWidth(const QFont& font);

@@ -39,8 +39,11 @@ QRect TypeTextView::cellRect(size_t index) const {
 
 QRegion TypeTextView::textChanged() {
     const auto& cells = text_.cells();
-    const bool whole = shownTop_ != text_.miDispTop() || shown_.size() != cells.size();
+    const bool replaced = shownTop_ < 0 || shown_.size() != cells.size();
+    const bool scrolled = !replaced && shownTop_ != text_.miDispTop();
     QRegion changed;
+    if (scrolled) changed = scrollLines();
+    const bool whole = replaced || (scrolled && changed.isEmpty());
     if (whole) {
         shown_.resize(cells.size());
         changed = rect();
@@ -58,9 +61,28 @@ QRegion TypeTextView::textChanged() {
     return changed;
 }
 
+QRegion TypeTextView::scrollLines() {
+    const TypeTextGrid grid = typeTextGrid(rect(), font_);
+    const int shownLines = typeTextLineCount(rect(), grid);
+    const int lines = typeTextLinesBetween(text_, size_t(shownTop_), size_t(text_.miDispTop()));
+    if (lines <= 0 || lines >= shownLines) return {};
+    // The lines still shown move up as they are on the screen; only the lines
+    // that come in at the bottom are painted (with the cells a key changed).
+    const QRect shownRows(0, grid.origin.y(), width(), shownLines * grid.lineHeight);
+    const int dy = lines * grid.lineHeight;
+    scroll(0, -dy, shownRows);
+    return QRect(0, shownRows.bottom() + 1 - dy, width(), dy) & rect();
+}
+
 void TypeTextView::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    paintTypeText(p, rect(), text_, font_, palette::TextPanel, e->rect());
+    // Each part of the region on its own: a scroll's new lines and the cells
+    // a key recoloured lie apart, and the rectangle around them all is most
+    // of the window.
+    for (const QRect& part : e->region()) {
+        p.setClipRect(part);
+        paintTypeText(p, rect(), text_, font_, palette::TextPanel, part);
+    }
 }
 
 }  // namespace quenor

@@ -20,8 +20,9 @@ public:
     // Chooses the largest size up to 22 px at which a full line fits the width.
     void fitFont();
     // Schedules a repaint of what changed in the text since the last call:
-    // the cells whose character or colour changed, or the whole window when
-    // it scrolled or the text was replaced. Returns that region.
+    // the cells whose character or colour changed, the lines that came in
+    // when it scrolled (the others are moved on the screen), or the whole
+    // window when the text was replaced. Returns that region.
     QRegion textChanged();
 
 protected:
@@ -36,6 +37,9 @@ private:
         bool operator==(const Shown& o) const { return ch == o.ch && colour == o.colour; }
     };
     QRect cellRect(size_t index) const;
+    // Moves the lines still shown after a scroll up on the screen; the
+    // region of the lines that came in, or empty when none stay in view.
+    QRegion scrollLines();
 
     const TypeText& text_;
     QFont font_;

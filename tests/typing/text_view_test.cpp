@@ -6,8 +6,11 @@
 #include "support/FakePorts.h"
 #include "typing/TypeText.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,8 +71,9 @@ TEST(TypingTextView, EveryGlyphOfALongLineStaysInItsOwnCell) {
 
 TEST(TypingTextView, RepaintingOnlyWhatAKeyChangedGivesTheFullPicture) {
     // Ten lines with misses on letters and spaces, so the window scrolls
-    // and every colour appears; after every key the picture repainted only
-    // inside the region the view reports must equal a fresh full paint.
+    // and every colour appears. After every key the window's own backing
+    // store (cells repainted, lines moved by a scroll) must equal a fresh
+    // full paint.
     test::FakePlatform fake;
     QStringList lines;
     for (int i = 0; i < 10; ++i) lines << QStringLiteral("the quick fox %1 ").arg(i);
@@ -77,6 +81,9 @@ TEST(TypingTextView, RepaintingOnlyWhatAKeyChangedGivesTheFullPicture) {
     t.mzRtcSet(lines.join(QStringLiteral("\r\n")).trimmed());
     TypeTextView view(t);
     view.resize(613, 163);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.textChanged();
     const QColor panel = palette::TextPanel;
     auto fullPaint = [&] {
         QImage image(view.size(), QImage::Format_RGB32);
@@ -84,9 +91,14 @@ TEST(TypingTextView, RepaintingOnlyWhatAKeyChangedGivesTheFullPicture) {
         paintTypeText(p, view.rect(), t, view.textFont(), panel);
         return image;
     };
-    view.textChanged();
-    QImage shown = fullPaint();
-    int keys = 0, partial = 0;
+    auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_EQ(onScreen(), fullPaint());
+    const int cell = typeTextCellWidth(view.textFont());
+    const int lineHeight = typeTextGrid(view.rect(), view.textFont()).lineHeight;
+    int keys = 0, partial = 0, scrolls = 0;
     while (t.miDispPos() <= t.miDispLen()) {
         const qint16 before = t.miDispTop();
         if (keys % 7 == 3) t.mzRtcChange(2);
@@ -96,16 +108,18 @@ TEST(TypingTextView, RepaintingOnlyWhatAKeyChangedGivesTheFullPicture) {
         ASSERT_FALSE(changed.isEmpty()) << keys;
         if (t.miDispTop() == before) {
             // A key that does not scroll repaints a few cells, not the window.
-            EXPECT_LT(changed.boundingRect().width(), 4 * typeTextCellWidth(view.textFont())) << keys;
+            EXPECT_LT(changed.boundingRect().width(), 4 * cell) << keys;
             ++partial;
+        } else {
+            // A scroll paints the line that came in and a few cells.
+            long area = 0;
+            for (const QRect& r : changed) area += long(r.width()) * r.height();
+            EXPECT_LE(area, long(view.width()) * lineHeight + 4L * cell * lineHeight) << keys;
+            ++scrolls;
         }
-        QPainter p(&shown);
-        p.setClipRegion(changed);
-        paintTypeText(p, view.rect(), t, view.textFont(), panel, changed.boundingRect());
-        p.end();
-        ASSERT_EQ(shown, fullPaint()) << "after key " << keys;
+        ASSERT_EQ(onScreen(), fullPaint()) << "after key " << keys;
     }
-    EXPECT_GT(t.miDispTop(), 0);
+    EXPECT_GT(scrolls, 0);
     EXPECT_GT(partial, keys / 2);
     EXPECT_TRUE(view.textChanged().isEmpty());  // nothing changed since
 }
