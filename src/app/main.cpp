@@ -14,10 +14,12 @@
 #include "sound/SdlLibrary.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 // `--paths` prints every folder and file the program uses (for support) and
@@ -48,6 +50,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenor Typing"));
     const auto qtJapanese = quenor::installQtJapanese();
+    // Qt reads the font list when the first text is measured, and connects to
+    // the session bus (for accessibility) when the first window shows: both
+    // start here, beside the database, the sound device and the wait screen.
+    const std::jthread fontList(quenor::loadFontList);
+    const std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
     // A desktop logout, `kill` or Ctrl+C close the game as the user would;
     // leaving every event loop also ends a message box that is still open
     // (during start-up there may be no screen yet to unload).
@@ -77,8 +84,6 @@ int main(int argc, char* argv[]) {
     p.programFolder = paths.programFolder;
     p.dataFolder = paths.dataFolder;
     quenor::installPlatform(p);
-    // The fonts load while the key thread may still be deriving the key.
-    quenor::loadScreenFonts();
     if (!quenor::mbPrepareDatabase(paths)) return 1;
 
     auto& screens = quenor::ScreenRegistry::instance();

@@ -2,7 +2,7 @@
 
 #include "core/Platform.h"
 
-#include <QFontMetrics>
+#include <QFontDatabase>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,9 +26,8 @@ QFont monospaceFont(int pixelSize) {
     return f;
 }
 
-void loadScreenFonts() {
-    QFontMetrics(monospaceFont(22)).horizontalAdvance(QLatin1Char('M'));
-    QFontMetrics(japaneseFont(20)).horizontalAdvance(QChar(0x3042));  // あ
+void loadFontList() {
+    QFontDatabase::families();
 }
 
 namespace {

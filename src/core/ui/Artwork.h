@@ -17,10 +17,10 @@ namespace quenor {
 QFont japaneseFont(int pixelSize, bool bold = false);
 // The monospaced face of the typed text.
 QFont monospaceFont(int pixelSize);
-// Reads the system's font list and opens the faces of the first screens.
-// The first text measured does this anyway (about 10 ms); called while the
-// program waits for something else, it is off the path to the first screen.
-void loadScreenFonts();
+// Reads the system's font list, which the first text measured would read
+// anyway (5 to 10 ms). Safe on any thread once the application object exists:
+// the start runs it beside the database and the wait screen.
+void loadFontList();
 
 // A screen's own artwork from pic/ui/<name>.png of the program folder; a
 // null image when it is not there (screens then paint their plain look).
