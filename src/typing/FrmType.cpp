@@ -113,7 +113,6 @@ void FrmType::buildControls() {
     }
     picRtc1_ = new TypeTextView(run_->rtc, this);
     picRtc1_->setGeometry(kTextWindow);
-    picRtc1_->fitFont();
     imgLevel_ = new PictureBox(this);
     imgLevel_->setGeometry(kLevelBadge);
     picLvC_ = new PictureBox(this);

@@ -19,8 +19,16 @@ TypeTextView::TypeTextView(const TypeText& text, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+const QFont& TypeTextView::textFont() const {
+    if (!fitted_) {
+        font_.setPixelSize(typeTextPixelSize(font_, width() - kPadding, kColumns, kPreferredPx));
+        fitted_ = true;
+    }
+    return font_;
+}
+
 void TypeTextView::fitFont() {
-    font_.setPixelSize(typeTextPixelSize(font_, width() - kPadding, kColumns, kPreferredPx));
+    fitted_ = false;
     shownTop_ = -1;
     update();
 }
@@ -34,7 +42,7 @@ QRect TypeTextView::cellRect(size_t index) const {
     if (!typeTextCellOf(text_, index, line, column)) return {};
     // A glyph may reach a pixel or two past its cell; the neighbours' edges
     // are repainted with it.
-    return typeTextGrid(rect(), font_).cell(line, column).adjusted(-2, 0, 2, 0);
+    return typeTextGrid(rect(), textFont()).cell(line, column).adjusted(-2, 0, 2, 0);
 }
 
 QRegion TypeTextView::textChanged() {
@@ -62,7 +70,7 @@ QRegion TypeTextView::textChanged() {
 }
 
 QRegion TypeTextView::scrollLines() {
-    const TypeTextGrid grid = typeTextGrid(rect(), font_);
+    const TypeTextGrid grid = typeTextGrid(rect(), textFont());
     const int shownLines = typeTextLineCount(rect(), grid);
     const int lines = typeTextLinesBetween(text_, size_t(shownTop_), size_t(text_.miDispTop()));
     if (lines <= 0 || lines >= shownLines) return {};
@@ -81,7 +89,7 @@ void TypeTextView::paintEvent(QPaintEvent* e) {
     // of the window.
     for (const QRect& part : e->region()) {
         p.setClipRect(part);
-        paintTypeText(p, rect(), text_, font_, palette::TextPanel, part);
+        paintTypeText(p, rect(), text_, textFont(), palette::TextPanel, part);
     }
 }
 

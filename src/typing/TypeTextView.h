@@ -16,8 +16,10 @@ class TypeTextView : public QWidget {
     Q_OBJECT
 public:
     TypeTextView(const TypeText& text, QWidget* parent = nullptr);
-    const QFont& textFont() const { return font_; }
-    // Chooses the largest size up to 22 px at which a full line fits the width.
+    // The largest size up to 22 px at which a full line fits the width. It is
+    // measured when first needed: the typing screen is built hidden at start.
+    const QFont& textFont() const;
+    // Fits the font to the width again and repaints the whole window.
     void fitFont();
     // Schedules a repaint of what changed in the text since the last call:
     // the cells whose character or colour changed, the lines that came in
@@ -42,7 +44,8 @@ private:
     QRegion scrollLines();
 
     const TypeText& text_;
-    QFont font_;
+    mutable QFont font_;
+    mutable bool fitted_ = false;
     std::vector<Shown> shown_;
     qint16 shownTop_ = -1;
 };
