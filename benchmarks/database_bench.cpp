@@ -26,7 +26,12 @@ void BM_KeyDerivedByTheProgram(benchmark::State& state, dbkey::Sha1Engine engine
         benchmark::DoNotOptimize(
             dbkey::pbkdf2HmacSha1(kPassword, kSalt, dbkey::kSqlCipherRounds, dbkey::kSqlCipherKeyBytes, engine));
 }
-BENCHMARK_CAPTURE(BM_KeyDerivedByTheProgram, fastest, dbkey::Sha1Engine::Fastest)->Unit(benchmark::kMillisecond);
+// Both run the key's second block on a thread of its own: the CPU time is the
+// process's.
+BENCHMARK_CAPTURE(BM_KeyDerivedByTheProgram, fastest_on_threads, dbkey::Sha1Engine::Fastest)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_KeyDerivedByTheProgram, openssl_transform_on_threads, dbkey::Sha1Engine::OpenSsl)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

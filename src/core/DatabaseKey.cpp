@@ -1,11 +1,11 @@
 #include "core/DatabaseKey.h"
 
-#include "core/Sha1Pair.h"
+#include "core/Sha1Block.h"
 
 #include <QFile>
 
 // OpenSSL's block transform runs the rounds on processors without SHA
-// extensions (the others use core/Sha1Pair); OpenSSL 3 marks the low-level
+// extensions (the others use core/Sha1Block); OpenSSL 3 marks the low-level
 // SHA-1 calls deprecated but keeps them.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
@@ -114,12 +114,13 @@ Sha1Digest firstRound(const Hmac& hmac, const QByteArray& salt, quint32 index) {
     return u;
 }
 
-// T_index of PBKDF2 on OpenSSL's transform: the block of the key with this
-// 1-based index.
-Sha1Digest keyBlock(const Hmac& hmac, const QByteArray& salt, int rounds, quint32 index) {
+// T_index of PBKDF2: the block of the key with this 1-based index, on the SHA
+// extensions or on OpenSSL's transform.
+Sha1Digest keyBlock(const Hmac& hmac, const QByteArray& salt, int rounds, quint32 index, bool onShaExtensions) {
+    const Sha1Digest first = firstRound(hmac, salt, index);
+    if (onShaExtensions) return pbkdf2Block(hmac.innerWords(), hmac.outerWords(), first, rounds);
     Block u = digestBlock();
     Block scratch = digestBlock();
-    const Sha1Digest first = firstRound(hmac, salt, index);
     std::memcpy(u.data(), first.data(), kDigestBytes);
     Sha1Digest sum = first;
     for (int round = 1; round < rounds; ++round) {
@@ -129,30 +130,18 @@ Sha1Digest keyBlock(const Hmac& hmac, const QByteArray& salt, int rounds, quint3
     return sum;
 }
 
-// All blocks on OpenSSL's transform: all but the first on threads of their
-// own, which halves the wait for SQLCipher's 32-byte key (two blocks) on a
-// machine with a second core.
-std::vector<Sha1Digest> keyBlocksOnThreads(const Hmac& hmac, const QByteArray& salt, int rounds, int blocks) {
+// All blocks, all but the first on threads of their own, which halves the
+// wait for SQLCipher's 32-byte key (two blocks) on a machine with a second
+// core. One core runs one chain of transforms at a time anyway.
+std::vector<Sha1Digest> keyBlocksOnThreads(const Hmac& hmac, const QByteArray& salt, int rounds, int blocks,
+                                           bool onShaExtensions) {
     std::vector<std::future<Sha1Digest>> later;
     for (int index = 2; index <= blocks; ++index)
-        later.push_back(
-            std::async(std::launch::async, keyBlock, std::cref(hmac), std::cref(salt), rounds, quint32(index)));
+        later.push_back(std::async(std::launch::async, keyBlock, std::cref(hmac), std::cref(salt), rounds,
+                                   quint32(index), onShaExtensions));
     std::vector<Sha1Digest> key;
-    if (blocks >= 1) key.push_back(keyBlock(hmac, salt, rounds, 1));
+    if (blocks >= 1) key.push_back(keyBlock(hmac, salt, rounds, 1, onShaExtensions));
     for (auto& block : later) key.push_back(block.get());
-    return key;
-}
-
-// All blocks two at a time on the SHA extensions, on this thread.
-std::vector<Sha1Digest> keyBlocksInPairs(const Hmac& hmac, const QByteArray& salt, int rounds, int blocks) {
-    std::vector<Sha1Digest> key;
-    for (int index = 1; index <= blocks; index += 2) {
-        const std::array<Sha1Digest, 2> first = {firstRound(hmac, salt, quint32(index)),
-                                                 firstRound(hmac, salt, quint32(index + 1))};
-        const std::array<Sha1Digest, 2> pair = pbkdf2BlockPair(hmac.innerWords(), hmac.outerWords(), first, rounds);
-        key.push_back(pair[0]);
-        if (index + 1 <= blocks) key.push_back(pair[1]);
-    }
     return key;
 }
 
@@ -162,9 +151,8 @@ QByteArray pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, in
                           Sha1Engine engine) {
     const Hmac hmac(password);
     const int count = (qMax(keyLength, 0) + kDigestBytes - 1) / kDigestBytes;
-    const std::vector<Sha1Digest> blocks = engine == Sha1Engine::Fastest && shaExtensionsAvailable()
-                                               ? keyBlocksInPairs(hmac, salt, rounds, count)
-                                               : keyBlocksOnThreads(hmac, salt, rounds, count);
+    const bool onShaExtensions = engine == Sha1Engine::Fastest && shaExtensionsAvailable();
+    const std::vector<Sha1Digest> blocks = keyBlocksOnThreads(hmac, salt, rounds, count, onShaExtensions);
     QByteArray key;
     for (const Sha1Digest& block : blocks)
         key.append(reinterpret_cast<const char*>(block.data()), qMin<qsizetype>(kDigestBytes, keyLength - key.size()));

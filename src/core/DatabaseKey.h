@@ -22,8 +22,8 @@ constexpr int kSqlCipherRounds = 64000;
 constexpr int kSqlCipherKeyBytes = 32;
 constexpr int kSaltBytes = 16;
 
-// Which SHA-1 transform the rounds run on: the processor's SHA extensions,
-// two blocks side by side, when it has them, else OpenSSL's.
+// Which SHA-1 transform the rounds run on: the processor's SHA extensions
+// when it has them, else OpenSSL's.
 enum class Sha1Engine { Fastest, OpenSsl };
 
 // PBKDF2 with HMAC-SHA1 (RFC 2898), keyLength bytes.

@@ -1,5 +1,5 @@
 #include "core/DatabaseKey.h"
-#include "core/Sha1Pair.h"
+#include "core/Sha1Block.h"
 
 #include <QTemporaryDir>
 
@@ -26,8 +26,8 @@ struct Pbkdf2Case {
     QByteArray expectedHex;
 };
 
-// Both ways of running the rounds: the SHA extensions' pairs (where this
-// processor has them) and OpenSSL's transform on threads.
+// Both ways of running the rounds: the SHA extensions (where this processor
+// has them) and OpenSSL's transform, each block on a thread of its own.
 const dbkey::Sha1Engine kEngines[] = {dbkey::Sha1Engine::Fastest, dbkey::Sha1Engine::OpenSsl};
 
 const char* engineName(dbkey::Sha1Engine engine) {
