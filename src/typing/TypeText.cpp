@@ -15,6 +15,11 @@ namespace {
 const QChar CR = u'\r';
 const QChar LF = u'\n';
 const QChar Space = u' ';
+
+// Whether cell i ends a line: a lone CR or LF, or the LF of CR LF.
+bool endsLine(const std::vector<StyledChar>& cells, size_t i) {
+    return cells[i].ch == LF || (cells[i].ch == CR && !(i + 1 < cells.size() && cells[i + 1].ch == LF));
+}
 }  // namespace
 
 qint16 miDispTopGet(qint16 lines, const QString& text) {
@@ -159,7 +164,7 @@ int typeTextLinesBetween(const TypeText& text, size_t from, size_t to) {
     const auto& cells = text.cells();
     int lines = 0;
     for (size_t i = from; i < to && i < cells.size(); ++i) {
-        if (cells[i].ch == LF || (cells[i].ch == CR && !(i + 1 < cells.size() && cells[i + 1].ch == LF))) ++lines;
+        if (endsLine(cells, i)) ++lines;
     }
     return lines;
 }
@@ -171,14 +176,10 @@ bool typeTextCellOf(const TypeText& text, size_t index, int& line, int& column) 
     line = 0;
     column = 0;
     for (size_t i = top; i < index; ++i) {
-        if (cells[i].ch == CR) {
-            if (i + 1 < index && cells[i + 1].ch == LF) ++i;
+        if (endsLine(cells, i)) {
             ++line;
             column = 0;
-        } else if (cells[i].ch == LF) {
-            ++line;
-            column = 0;
-        } else {
+        } else if (cells[i].ch != CR) {  // the CR of CR LF takes no cell
             ++column;
         }
     }

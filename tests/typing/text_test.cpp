@@ -138,6 +138,25 @@ TEST(TypingText, AProblemOfFourLinesNeverMovesTheWindow) {
     EXPECT_EQ(t.miDispTop(), 0);
 }
 
+TEST(TypingText, CrLfLoneCrAndLoneLfEachEndOneLine) {
+    struct Case {
+        const char* text;
+        int lines;  // line breaks in the whole text
+    };
+    const Case cases[] = {{"ab\r\ncd", 1}, {"ab\rcd", 1}, {"ab\ncd", 1}, {"ab\r\n\rcd", 2}, {"ab\n\r\ncd", 2}};
+    for (const Case& c : cases) {
+        TypeText t;
+        t.mzRtcSet(QString::fromLatin1(c.text));
+        const size_t end = t.cells().size();
+        EXPECT_EQ(typeTextLinesBetween(t, 0, end), c.lines) << c.text;
+        EXPECT_EQ(typeTextLinesBetween(t, end, 0), -1) << c.text;
+        int line = -1, column = -1;
+        ASSERT_TRUE(typeTextCellOf(t, end - 1, line, column)) << c.text;  // the 'd'
+        EXPECT_EQ(line, c.lines) << c.text;
+        EXPECT_EQ(column, 1) << c.text;
+    }
+}
+
 TEST(TypingText, ThePainterShowsEachStateInItsColour) {
     TypeText t;
     t.mzRtcSet(QStringLiteral("MMM MMM MMM"));
