@@ -7,7 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6opengl6-dev libgl-dev
   libsqlcipher-dev sqlcipher sqlite3
-  libsdl2-dev timgm6mb-soundfont fluidsynth libfluidsynth-dev
+  libpulse-dev libasound2-dev libsamplerate0-dev libpipewire-0.3-dev libsndio-dev
+  timgm6mb-soundfont fluidsynth libfluidsynth-dev
   libcurl4-openssl-dev libssl-dev
   espeak-ng sox libsox-fmt-all
   libgtest-dev libgmock-dev googletest libbenchmark-dev

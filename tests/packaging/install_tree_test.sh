@@ -27,10 +27,15 @@ share=$prefix/share/quenor-typing
 for f in bin/quenor-typing lib/quenor-typing/quenor-typing bin/quenor-ranking-server; do
   [ -x "$prefix/$f" ] || fail "$f is not an installed executable"
 done
-# The game's own SDL_mixer beside the executable, found through its run path.
-[ -f "$prefix/lib/quenor-typing/libSDL2_mixer-2.0.so.0" ] || fail "lib/quenor-typing/libSDL2_mixer-2.0.so.0 is missing"
-runpath=$(readelf -d "$prefix/lib/quenor-typing/quenor-typing" | sed -n 's/.*Library runpath: \[\(.*\)\]/\1/p')
-[ "$runpath" = '$ORIGIN' ] || fail "the executable's run path is '$runpath', not \$ORIGIN"
+# The game's own SDL_mixer and SDL beside the executable: the executable
+# finds the mixer through its run path, the mixer finds SDL through its own.
+for f in libSDL2_mixer-2.0.so.0 libSDL2-2.0.so.0; do
+  [ -f "$prefix/lib/quenor-typing/$f" ] || fail "lib/quenor-typing/$f is missing"
+done
+for f in quenor-typing libSDL2_mixer-2.0.so.0; do
+  runpath=$(readelf -d "$prefix/lib/quenor-typing/$f" | sed -n 's/.*Library runpath: \[\(.*\)\]/\1/p')
+  [ "$runpath" = '$ORIGIN' ] || fail "the run path of $f is '$runpath', not \$ORIGIN"
+done
 for f in data/VERSION data/quenor.ini data/T10_RANDAM.txt data/T11_WORD.txt data/T12_STORY.txt \
          data/T40_TIMEOUT.txt; do
   [ -f "$share/$f" ] || fail "share/quenor-typing/$f is missing"

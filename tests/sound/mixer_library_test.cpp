@@ -1,6 +1,7 @@
-// Which SDL_mixer the game opens, and what opening it costs: the game's own
-// build beside the executable, which leaves FluidSynth (and the dozen
-// libraries it brings) unopened until the first piece of music is loaded.
+// Which SDL_mixer and SDL the game opens, and what opening them costs: the
+// game's own builds beside the executable. They bring none of the window
+// system's libraries, and leave FluidSynth (and the dozen libraries it
+// brings) unopened until the first piece of music is loaded.
 // A program of its own, so no earlier test has played a piece already.
 #include "MidiWriter.h"
 #include "sound/SdlAudioBackend.h"
@@ -17,10 +18,20 @@ using namespace quenor;
 
 namespace {
 
-bool fluidSynthIsLoaded() {
-    void* handle = dlopen("libfluidsynth.so.3", RTLD_LAZY | RTLD_NOLOAD);
+bool isLoaded(const char* soname) {
+    void* handle = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
     if (handle) dlclose(handle);
     return handle != nullptr;
+}
+
+bool fluidSynthIsLoaded() {
+    return isLoaded("libfluidsynth.so.3");
+}
+
+std::string programFolderFile(const char* name) {
+    return QFileInfo(QStringLiteral(QUENOR_PROGRAM_DIR "/") + QString::fromLatin1(name))
+        .canonicalFilePath()
+        .toStdString();
 }
 
 std::string fileOfFunction(const void* function) {
@@ -31,12 +42,16 @@ std::string fileOfFunction(const void* function) {
 
 }  // namespace
 
-TEST(MixerLibraryTest, TheProgramFoldersMixerOpensFluidSynthOnlyForTheFirstPiece) {
+TEST(MixerLibraryTest, TheProgramFoldersMixerAndSdlOpenFluidSynthOnlyForTheFirstPiece) {
     SdlAudioBackend audio;
     ASSERT_EQ(audio.waveOutDeviceCount(), 1) << "the dummy audio driver should open";
-    EXPECT_EQ(
-        fileOfFunction(reinterpret_cast<const void*>(sdl().OpenAudio)),
-        QFileInfo(QStringLiteral(QUENOR_PROGRAM_DIR "/libSDL2_mixer-2.0.so.0")).canonicalFilePath().toStdString());
+    EXPECT_EQ(fileOfFunction(reinterpret_cast<const void*>(sdl().OpenAudio)),
+              programFolderFile("libSDL2_mixer-2.0.so.0"));
+    EXPECT_EQ(fileOfFunction(reinterpret_cast<const void*>(sdl().InitSubSystem)),
+              programFolderFile("libSDL2-2.0.so.0"));
+    // Libraries of SDL's video back ends that nothing else in this test loads.
+    for (const char* video : {"libwayland-client.so.0", "libdecor-0.so.0", "libgbm.so.1", "libXrandr.so.2"})
+        EXPECT_FALSE(isLoaded(video)) << "opening SDL loaded " << video;
     EXPECT_FALSE(fluidSynthIsLoaded()) << "opening the mixer opened FluidSynth";
 
     QTemporaryDir dir;
