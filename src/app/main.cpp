@@ -6,6 +6,7 @@
 #include "app/TerminationSignals.h"
 #include "core/Database.h"
 #include "core/Platform.h"
+#include "core/StartHelper.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/QtMessageBox.h"
 #include "core/ui/ScreenRegistry.h"
@@ -53,7 +54,12 @@ int main(int argc, char* argv[]) {
     // Qt reads the font list when the first text is measured, and connects to
     // the session bus (for accessibility) when the first window shows: both
     // start here, beside the database, the sound device and the wait screen.
-    const std::jthread fontList(quenor::loadFontList);
+    const std::jthread fontList([] {
+        quenor::runAsStartHelper();
+        quenor::loadFontList();
+    });
+    // The bus thread keeps the screen thread's priority: the connection's own
+    // thread, which it starts, serves the session for as long as the game runs.
     const std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
     // A desktop logout, `kill` or Ctrl+C close the game as the user would;
     // leaving every event loop also ends a message box that is still open

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/Platform.h"
 #include "core/SqlDialect.h"
+#include "core/StartHelper.h"
 
 #include <QDate>
 #include <QFile>
@@ -141,6 +142,7 @@ public:
         dropEarly();
         earlyPath_ = path;
         early_ = std::async(std::launch::async, [path, password]() -> std::optional<Opened> {
+            runAsStartHelper();
             try {
                 return openKeyed(path, password);
             } catch (const AppError&) {

@@ -1,6 +1,7 @@
 #include "sound/SdlLibrary.h"
 
 #include "core/SharedLibrary.h"
+#include "core/StartHelper.h"
 
 namespace quenor {
 
@@ -47,7 +48,11 @@ QString SdlLibrary::loadError() {
     return library().error();
 }
 
-SdlLibrary::Preload::Preload() : thread_([] { load(); }) {}
+SdlLibrary::Preload::Preload()
+    : thread_([] {
+          runAsStartHelper();
+          load();
+      }) {}
 
 SdlLibrary::Preload::~Preload() {
     thread_.join();

@@ -1,6 +1,7 @@
 #include "core/ui/Artwork.h"
 
 #include "core/Platform.h"
+#include "core/StartHelper.h"
 
 #include <QFontDatabase>
 #include <QLinearGradient>
@@ -55,7 +56,10 @@ QImage screenArtwork(const QString& name) {
 }
 
 void prefetchScreenArtwork(const QString& name) {
-    prefetched()[name] = std::async(std::launch::async, [path = artworkPath(name)] { return QImage(path); });
+    prefetched()[name] = std::async(std::launch::async, [path = artworkPath(name)] {
+        runAsStartHelper();
+        return QImage(path);
+    });
 }
 
 void paintPaperPanel(QPainter& p, const QRectF& area) {
